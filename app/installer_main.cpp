@@ -1,0 +1,29 @@
+#include "installer_main.h"
+
+#include "../runtime/runtime.h"
+#include "../ui/windows.h"
+#include "install_phase.h"
+
+int32_t InstallPhase = 0;
+
+void InitGlobals() {}
+void StartupRoutineBody() {}
+void ReleaseGlobals() {}
+
+int32_t StartupRoutine() {
+  StartupRoutineBody();
+  return 0;
+}
+
+int32_t InstallerMain() {
+  StartRuntime();
+  InitGlobals();
+  RegisterExitRoutine(ReleaseGlobals);
+  StartupRoutine();
+  // The whole installation runs inside this call, in the start window's
+  // created handler; the loop below is reached only when the installer
+  // window went another way.
+  LoadStartWindow(StartWindow);
+  RunMessageLoop();
+  return 0;
+}

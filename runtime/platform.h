@@ -1,0 +1,103 @@
+#pragma once
+// The narrow interface between the portable runtime and the machine it runs
+// on. Two implementations: the simulated machine of the tests and Windows.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "byte_block.h"
+#include "geometry.h"
+#include "text.h"
+#include "window_template.h"
+
+struct WindowModel;
+struct MessageBoxModel;
+
+// What the machine reports back to the runtime, on the user-interface thread.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void onTimer(WindowId window, int control) = 0;
+  // Pointer places are within the window's client area.
+  virtual void onPointerDown(WindowId window, int x, int y) = 0;
+  virtual void onPointerUp(WindowId window, int x, int y) = 0;
+  virtual void onPointerMove(WindowId window, int x, int y) = 0;
+  virtual void onPointerLeave(WindowId window) = 0;
+  virtual void onEditChanged(WindowId window, int control, Text text) = 0;
+  virtual void onWindowMoved(WindowId window, int left, int top) = 0;
+  virtual void onCloseCommand(WindowId window) = 0;
+  virtual void onMessageBoxClosed(int box, int result) = 0;
+};
+
+constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+
+// A file open for writing, shared with nobody; closed when destroyed.
+class PlatformFile {
+ public:
+  virtual ~PlatformFile() = default;
+  // Writes what it can; returns the count written.
+  virtual size_t write(const uint8_t* data, size_t size) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Start-up: OLE, current folder, the hidden owner window.
+  virtual bool startUp() = 0;
+  virtual void shutDown() = 0;
+  virtual void setSink(EventSink* sink) = 0;
+
+  // Clock and events. The tick count wraps like the system's 32-bit one.
+  virtual uint32_t tickCount() = 0;
+  // Waits up to `timeoutMs` for one event and hands it to the sink.
+  // Returns false when the time ran out with no event.
+  virtual bool handleNextEvent(uint32_t timeoutMs) = 0;
+  // Pauses the thread without handling events.
+  virtual void sleep(uint32_t ms) = 0;
+  // Breaks a wait of the user-interface thread (from any thread).
+  virtual void wake() = 0;
+
+  // Windows. The model stays owned by the runtime; the platform reads it
+  // when it draws.
+  virtual ScreenSize primaryScreen() = 0;
+  virtual bool createWindow(const WindowModel& model) = 0;
+  virtual void destroyWindow(WindowId window) = 0;
+  virtual void showWindow(WindowId window, bool shown, bool activate) = 0;
+  virtual void placeWindow(WindowId window, Rect rect) = 0;
+  virtual void enableWindow(WindowId window, bool enabled) = 0;
+  // A control's state changed; control 0 stands for the window as a whole.
+  virtual void controlChanged(WindowId window, int control) = 0;
+  virtual void setTimer(WindowId window, int control, uint32_t periodMs) = 0;
+  virtual intptr_t nativeHandle(WindowId window) = 0;
+  virtual intptr_t sendWindowMessage(WindowId window, uint32_t message,
+                                     uintptr_t wParam, intptr_t lParam) = 0;
+
+  // Transitions: draws the window's picture as it stood when the transition
+  // began, scaled into `rect` (screen coordinates) at `alpha`.
+  virtual void drawTransitionFrame(WindowId window, int alpha, Rect rect) = 0;
+  virtual void endTransition(WindowId window) = 0;
+
+  // Message boxes: the platform shows the box; its answer comes back through
+  // onMessageBoxClosed.
+  virtual void openMessageBox(int box, const MessageBoxModel& model) = 0;
+  virtual void closeMessageBox(int box) = 0;
+  virtual void showFatalError(std::string_view text) = 0;
+  [[noreturn]] virtual void exitProcess(int code) = 0;
+
+  // Threads.
+  virtual bool startThread(std::function<void()> routine) = 0;
+  virtual bool onUserInterfaceThread() = 0;
+  // Runs `call` on the user-interface thread and waits for it.
+  virtual void callOnUserInterfaceThread(const std::function<void()>& call) = 0;
+
+  // Files and folders (paths in code page 936, "\" separators).
+  virtual std::optional<Text> specialFolder(int folder) = 0;
+  virtual std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) = 0;
+  virtual bool createDirectory(std::string_view path) = 0;
+  // A routine of a system library, loaded from the system folder only.
+  virtual void* findSystemRoutine(std::string_view library, std::string_view routine) = 0;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The operations that the installer's handlers call. All of them but the
+// text helpers, GetSpecialFolder and WriteBytesToFile belong to the
+// user-interface thread.
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "byte_block.h"
+#include "control_state.h"
+#include "text.h"
+#include "window_template.h"
+
+// Start-up and the windows' lifecycle.
+void StartRuntime();
+void RegisterExitRoutine(void (*routine)());
+void LoadStartWindow(ControlRef window);
+bool LoadWindow(ControlRef window, bool modal);
+void RunMessageLoop();
+[[noreturn]] void ExitProgram(int32_t code);
+[[noreturn]] void FatalRuntimeError(std::string_view message);
+
+// Pauses the calling handler while events go on being handled; returns once
+// more than `milliseconds` have passed. 0 or less returns at once.
+void DelayWithEvents(int32_t milliseconds);
+
+// Starts a thread running `routine(param)`; nothing can wait for it but
+// WaitForStartedThreads.
+bool StartThread(void (*routine)(void*), void* param = nullptr);
+// Handles events until every thread started so far has ended.
+void WaitForStartedThreads();
+
+// Whether the window is loaded and not yet destroyed.
+bool WindowExists(WindowId window);
+
+// Numbered control properties.
+int32_t ReadProperty(ControlRef control, int property);
+Text ReadTextProperty(ControlRef control, int property);
+// The same read for a thread that may race the window's end: nothing when
+// the window is not (or no longer) there, instead of a fatal error.
+std::optional<Text> ReadTextPropertyIfOpen(ControlRef control, int property);
+void WriteProperty(ControlRef control, int property, int32_t value);
+void WriteProperty(ControlRef control, int property, std::string_view text);
+void WriteProperty(ControlRef control, int property, ByteBlock bytes);
+
+intptr_t SendWindowMessage(ControlRef control, uint32_t message,
+                           uintptr_t wParam, intptr_t lParam);
+intptr_t GetWindowHandle(ControlRef control);
+
+constexpr int kTransitionCommand = 20019;
+constexpr int kZoomAndFade = -1;
+constexpr int kShowMode = 1, kHideMode = 2;
+int32_t SkinWindowCommand(ControlRef skinnedWindow, int command, int a, int b);
+
+// Returns the 1-based number of the button pressed, or 0.
+int32_t SkinMessageBox(std::string_view title, std::string_view message,
+                       const std::vector<Text>& captions, intptr_t owner);
+
+// Files and folders.
+constexpr int kDesktopFolder = 3, kStartMenuFolder = 5, kTempFolder = 11;
+Text GetSpecialFolder(int folder);
+bool WriteBytesToFile(std::string_view path, ByteBlock block);
+bool CreateFolder(std::string_view path);
+
+constexpr uint32_t WM_NCLBUTTONDOWN_MESSAGE = 0xA1;
+constexpr uintptr_t HTCAPTION_AREA = 2;

@@ -1,0 +1,84 @@
+#pragma once
+// The runtime's own state: loaded windows, loops, exit routines, boxes.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform.h"
+#include "window_model.h"
+
+class Runtime : public EventSink {
+ public:
+  Runtime(Platform& platform, TemplateSource templates);
+  ~Runtime() override;
+
+  static Runtime& Current();
+  static Runtime* CurrentOrNull();
+  Platform& platform() { return platform_; }
+
+  void start();
+  void addExitRoutine(void (*routine)());
+  void clearExitRoutines() { exitRoutines_.clear(); }
+  void runExitRoutines();
+  bool loadWindow(WindowId id, bool modal);
+  void runMessageLoop();
+  int quitCode() const { return quitCode_; }
+  void delay(int32_t milliseconds);
+  bool startThread(void (*routine)(void*), void* param);
+  void waitForStartedThreads();
+
+  WindowModel* loaded(WindowId id);  // loaded at some time, maybe destroyed
+  WindowModel* alive(WindowId id);   // loaded and not destroyed
+  WindowId windowOfHandle(intptr_t handle);  // 0 when none
+  WindowModel& controlWindow(ControlRef ref, bool needsLiveWindow);
+  void controlStateChanged(WindowModel& w, int control, Change change);
+  void writeWindowProperty(WindowModel& w, int property, int32_t value);
+  int32_t readWindowProperty(const WindowModel& w, int property);
+
+  intptr_t sendWindowMessage(WindowModel& w, uint32_t message, uintptr_t wParam,
+                             intptr_t lParam);
+  int32_t playTransition(WindowModel& w, int mode);
+  int32_t messageBox(MessageBoxModel model);
+  void handlePendingEvents();
+
+  // EventSink
+  void onTimer(WindowId window, int control) override;
+  void onPointerDown(WindowId window, int x, int y) override;
+  void onPointerUp(WindowId window, int x, int y) override;
+  void onPointerMove(WindowId window, int x, int y) override;
+  void onPointerLeave(WindowId window) override;
+  void onEditChanged(WindowId window, int control, Text text) override;
+  void onWindowMoved(WindowId window, int left, int top) override;
+  void onCloseCommand(WindowId window) override;
+  void onMessageBoxClosed(int box, int result) override;
+
+ private:
+  struct OpenBox {
+    int id;
+    MessageBoxModel model;
+    std::optional<int> result;
+  };
+
+  const WindowTemplate* findTemplate(WindowId id) const;
+  void raise(WindowModel& w, int control, int event, int32_t a = 0, int32_t b = 0);
+  void showWindow(WindowModel& w, bool shown, bool activate);
+  void setEnabled(WindowModel& w, bool enabled);
+  void destroyWindow(WindowModel& w);
+  void runUntil(const std::function<bool()>& done);
+  void setHover(WindowModel& w, int control);
+  bool anyWindowExists() const;
+
+  Platform& platform_;
+  TemplateSource templateSource_;
+  const std::vector<WindowTemplate>* templates_ = nullptr;
+  std::vector<std::unique_ptr<WindowModel>> windows_;
+  std::vector<void (*)()> exitRoutines_;
+  std::vector<OpenBox*> boxes_;
+  int nextBoxId_ = 1;
+  bool messageLoopEntered_ = false;
+  bool quitPosted_ = false;
+  int quitCode_ = 0;
+  std::atomic<int> runningThreads_{0};
+};

@@ -1,0 +1,193 @@
+// The runtime's operations as the installer's handlers call them.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform.h"
+#include "process.h"
+#include "runtime.h"
+#include "runtime_core.h"
+
+namespace {
+
+Platform* g_platform = nullptr;
+TemplateSource g_templates = nullptr;
+std::unique_ptr<Runtime> g_runtime;
+
+Runtime& Rt() { return Runtime::Current(); }
+
+// Control properties belong to the user-interface thread; a call from
+// elsewhere is carried over to it and waited for.
+template <typename F>
+auto OnUiThread(F&& call) -> decltype(call()) {
+  Platform& platform = Rt().platform();
+  if (platform.onUserInterfaceThread()) return call();
+  decltype(call()) result{};
+  platform.callOnUserInterfaceThread([&] { result = call(); });
+  return result;
+}
+
+template <typename F>
+void OnUiThreadVoid(F&& call) {
+  Platform& platform = Rt().platform();
+  if (platform.onUserInterfaceThread()) return call();
+  platform.callOnUserInterfaceThread(call);
+}
+
+}  // namespace
+
+[[noreturn]] void RunProcess(Platform& platform, ProgramMain programMain,
+                             TemplateSource templates) {
+  g_platform = &platform;
+  g_templates = templates;
+  g_runtime.reset();
+  programMain();
+  int code = g_runtime ? g_runtime->quitCode() : 0;
+  if (g_runtime) g_runtime->runExitRoutines();
+  platform.shutDown();
+  platform.exitProcess(code);
+  std::abort();  // exitProcess does not come back
+}
+
+void ReleaseRuntime() { g_runtime.reset(); }
+
+void StartRuntime() {
+  g_runtime = std::make_unique<Runtime>(*g_platform, g_templates);
+  g_runtime->start();
+}
+
+void RegisterExitRoutine(void (*routine)()) { Rt().addExitRoutine(routine); }
+
+void LoadStartWindow(ControlRef window) {
+  if (!Rt().loadWindow(window.window, false)) FatalRuntimeError("载入启动窗口失败");
+}
+
+bool LoadWindow(ControlRef window, bool modal) { return Rt().loadWindow(window.window, modal); }
+
+void RunMessageLoop() { Rt().runMessageLoop(); }
+
+void ExitProgram(int32_t code) {
+  Rt().runExitRoutines();
+  Rt().platform().shutDown();
+  Rt().platform().exitProcess(code);
+  std::abort();
+}
+
+void FatalRuntimeError(std::string_view message) {
+  Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
+  Text text = JoinTexts({"运行时出错!\r\n\r\n错误信息：", message, "\r\n"});
+  platform.showFatalError(text);
+  if (Runtime* rt = Runtime::CurrentOrNull()) rt->clearExitRoutines();
+  platform.shutDown();
+  platform.exitProcess(-1);
+  std::abort();
+}
+
+void DelayWithEvents(int32_t milliseconds) { Rt().delay(milliseconds); }
+
+bool StartThread(void (*routine)(void*), void* param) { return Rt().startThread(routine, param); }
+
+void WaitForStartedThreads() { Rt().waitForStartedThreads(); }
+
+bool WindowExists(WindowId window) {
+  return OnUiThread([&] { return Rt().alive(window) != nullptr; });
+}
+
+int32_t ReadProperty(ControlRef ref, int property) {
+  return OnUiThread([&]() -> int32_t {
+    WindowModel& w = Rt().controlWindow(ref, property >= 8);
+    if (ref.control == 0) return Rt().readWindowProperty(w, property);
+    return ReadIntegerProperty(w.controls[ref.control], property);
+  });
+}
+
+Text ReadTextProperty(ControlRef ref, int property) {
+  return OnUiThread([&]() -> Text {
+    WindowModel& w = Rt().controlWindow(ref, property >= 8);
+    return ReadTextProperty(w.controls[ref.control], property);
+  });
+}
+
+std::optional<Text> ReadTextPropertyIfOpen(ControlRef ref, int property) {
+  return OnUiThread([&]() -> std::optional<Text> {
+    WindowModel* w = Rt().alive(ref.window);
+    if (!w || ref.control < 0 || ref.control >= static_cast<int>(w->controls.size()))
+      return std::nullopt;
+    return ReadTextProperty(w->controls[ref.control], property);
+  });
+}
+
+void WriteProperty(ControlRef ref, int property, int32_t value) {
+  OnUiThreadVoid([&] {
+    WindowModel& w = Rt().controlWindow(ref, property >= 8);
+    if (ref.control == 0) return Rt().writeWindowProperty(w, property, value);
+    Change change = WriteIntegerProperty(w.controls[ref.control], property, value);
+    Rt().controlStateChanged(w, ref.control, change);
+  });
+}
+
+void WriteProperty(ControlRef ref, int property, std::string_view text) {
+  OnUiThreadVoid([&] {
+    WindowModel& w = Rt().controlWindow(ref, property >= 8);
+    Change change = WriteTextProperty(w.controls[ref.control], property, text);
+    Rt().controlStateChanged(w, ref.control, change);
+  });
+}
+
+void WriteProperty(ControlRef ref, int property, ByteBlock bytes) {
+  OnUiThreadVoid([&] {
+    WindowModel& w = Rt().controlWindow(ref, property >= 8);
+    Change change = WritePictureProperty(w.controls[ref.control], property, bytes);
+    Rt().controlStateChanged(w, ref.control, change);
+  });
+}
+
+namespace {
+WindowModel& ExistingWindow(ControlRef ref) {
+  WindowModel* w = Rt().alive(ref.window);
+  if (!w || ref.control < 0 || ref.control >= static_cast<int>(w->controls.size()))
+    FatalRuntimeError("指定窗口或窗口组件不存在或尚未载入");
+  return *w;
+}
+}  // namespace
+
+intptr_t SendWindowMessage(ControlRef ref, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return Rt().sendWindowMessage(ExistingWindow(ref), message, wParam, lParam);
+}
+
+intptr_t GetWindowHandle(ControlRef ref) {
+  return Rt().platform().nativeHandle(ExistingWindow(ref).id);
+}
+
+int32_t SkinWindowCommand(ControlRef skinnedWindow, int command, int a, int b) {
+  WindowModel* w = Rt().alive(skinnedWindow.window);
+  // A window already gone has nothing left to animate.
+  if (!w || command != kTransitionCommand || a != kZoomAndFade) return 0;
+  return Rt().playTransition(*w, b);
+}
+
+int32_t SkinMessageBox(std::string_view title, std::string_view message,
+                       const std::vector<Text>& captions, intptr_t owner) {
+  MessageBoxModel model{Text(title), Text(message), captions, Rt().windowOfHandle(owner)};
+  return Rt().messageBox(std::move(model));
+}
+
+Text GetSpecialFolder(int folder) {
+  Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
+  std::optional<Text> path = platform.specialFolder(folder);
+  if (!path || path->empty()) return Text();
+  if (!EndsWithSeparator(*path)) path->push_back('\\');
+  return *path;
+}
+
+bool WriteBytesToFile(std::string_view path, ByteBlock block) {
+  if (path.empty()) return false;
+  std::unique_ptr<PlatformFile> file = Rt().platform().createFileForWriting(path);
+  if (!file) return false;
+  if (block.size == 0) return true;
+  return file->write(block.data, block.size) == block.size;
+}
+
+bool CreateFolder(std::string_view path) {
+  if (path.empty()) return false;
+  return Rt().platform().createDirectory(path);
+}

@@ -1,0 +1,382 @@
+#include "sim_platform.h"
+
+#include <stdexcept>
+
+namespace {
+
+SimPlatform* g_current = nullptr;
+
+// How a run of the simulated process ends, carried out of every loop.
+struct ProcessExited {
+  int code;
+};
+struct RunStopped {};
+
+int SimPathIsDirectoryA(const char* path) {
+  return SimPlatform::Current()->files().isFolder(path) ? 1 : 0;
+}
+
+class SimFile : public PlatformFile {
+ public:
+  SimFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
+  ~SimFile() override { files_.close(handle_); }
+  size_t write(const uint8_t* data, size_t size) override {
+    return files_.write(handle_, data, size);
+  }
+
+ private:
+  SimFileSystem& files_;
+  int handle_;
+};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+const ControlView& WindowView::control(std::string_view name) const {
+  for (const ControlView& c : controls)
+    if (c.name == name) return c;
+  throw std::out_of_range("no control " + std::string(name));
+}
+
+const WindowView* ScreenShot::window(WindowId id) const {
+  for (const WindowView& w : windows)
+    if (w.id == id) return &w;
+  return nullptr;
+}
+
+SimPlatform* SimPlatform::Current() { return g_current; }
+
+SimPlatform::SimPlatform() {
+  specialFolders_[3] = Text("C:\\Users\\Tester\\Desktop");
+  specialFolders_[5] = Text("C:\\Users\\Tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu");
+  specialFolders_[11] = Text("C:\\Users\\Tester\\AppData\\Local\\Temp\\");
+  for (const auto& [n, path] : specialFolders_) files_.makeFolders(*path);
+  files_.makeFolders("C:\\Windows\\System32");
+  files_.makeFolders("C:\\Users\\Tester\\Downloads");
+  systemLibraries_["shlwapi.dll"]["PathIsDirectoryA"] =
+      reinterpret_cast<void*>(&SimPathIsDirectoryA);
+  shots_.push_back({});
+}
+
+SimPlatform::~SimPlatform() {
+  if (g_current == this) g_current = nullptr;
+}
+
+void SimPlatform::setSpecialFolder(int folder, std::optional<Text> path) {
+  specialFolders_[folder] = std::move(path);
+}
+
+void SimPlatform::removeSystemLibrary(std::string_view library) {
+  systemLibraries_.erase(Lower(library));
+}
+
+SimRunResult SimPlatform::run(ProgramMain programMain, TemplateSource templates) {
+  g_current = this;
+  SimRunResult result;
+  try {
+    RunProcess(*this, programMain, templates);
+  } catch (const ProcessExited& exit) {
+    result.exited = true;
+    result.exitCode = exit.code;
+  } catch (const RunStopped&) {
+  }
+  result.endTime = now_;
+  ReleaseRuntime();
+  models_.clear();
+  return result;
+}
+
+// --- Clock and events -------------------------------------------------------
+
+void SimPlatform::schedule(uint64_t time, std::function<void()> fire) {
+  queue_.push(Event{time, seq_++, std::move(fire)});
+}
+
+bool SimPlatform::handleNextEvent(uint32_t timeoutMs) {
+  const bool forever = timeoutMs == kWaitForever;
+  if (queue_.empty() || (!forever && queue_.top().time > now_ + timeoutMs)) {
+    if (forever || now_ + timeoutMs > limit_) throw RunStopped{};
+    now_ += timeoutMs;
+    return false;
+  }
+  if (queue_.top().time > limit_) throw RunStopped{};
+  Event event = queue_.top();
+  queue_.pop();
+  if (event.time > now_) now_ = event.time;
+  event.fire();
+  return true;
+}
+
+void SimPlatform::sleep(uint32_t ms) {
+  if (now_ + ms > limit_) throw RunStopped{};
+  now_ += ms;
+}
+
+void SimPlatform::setTimer(WindowId window, int control, uint32_t periodMs) {
+  Timer& timer = timers_[{window, control}];
+  timer.period = periodMs;
+  ++timer.generation;  // a pending tick of the old period is dropped
+  if (periodMs > 0) scheduleTick(window, control, now_ + periodMs, timer.generation);
+}
+
+void SimPlatform::scheduleTick(WindowId window, int control, uint64_t due, uint64_t generation) {
+  schedule(due, [this, window, control, generation] {
+    Timer& timer = timers_[{window, control}];
+    if (timer.generation != generation || timer.period == 0) return;
+    // Like a system timer: the next tick is one period after this one was
+    // taken, so ticks missed while the thread was busy do not pile up.
+    scheduleTick(window, control, now_ + timer.period, generation);
+    if (sink_) sink_->onTimer(window, control);
+  });
+}
+
+bool SimPlatform::startThread(std::function<void()> routine) {
+  if (threadsFail_) return false;
+  schedule(now_ + threadDelay_, std::move(routine));
+  return true;
+}
+
+// --- The scripted user ------------------------------------------------------
+
+void SimPlatform::at(uint64_t time, std::function<void()> action) {
+  schedule(time, std::move(action));
+}
+
+const WindowModel* SimPlatform::model(WindowId window) const {
+  auto it = models_.find(window);
+  return it == models_.end() ? nullptr : it->second;
+}
+
+bool SimPlatform::takesInput(WindowId window) const {
+  const WindowModel* w = model(window);
+  return w && w->exists() && w->shown && w->enabled;
+}
+
+void SimPlatform::pointerTo(int x, int y) {
+  const int dx = x - pointerX_, dy = y - pointerY_;
+  pointerX_ = x;
+  pointerY_ = y;
+  if (dragWindow_) {
+    // The move loop: the window follows the pointer and keeps its size.
+    const WindowModel* w = model(dragWindow_);
+    if (!w || !w->exists()) return;
+    if (sink_) sink_->onWindowMoved(dragWindow_, w->rect.left + dx, w->rect.top + dy);
+    record();
+    return;
+  }
+  WindowId target = buttonDown_ ? capture_ : 0;
+  if (!target) {
+    for (const auto& [id, w] : models_)
+      if (w->exists() && w->shown && w->rect.contains(x, y)) target = id;
+  }
+  if (hoverWindow_ && hoverWindow_ != target && sink_) sink_->onPointerLeave(hoverWindow_);
+  hoverWindow_ = target;
+  if (target && takesInput(target) && sink_) {
+    const WindowModel* w = model(target);
+    sink_->onPointerMove(target, x - w->rect.left, y - w->rect.top);
+  }
+}
+
+void SimPlatform::moveTo(uint64_t time, WindowId window, int x, int y) {
+  at(time, [this, window, x, y] {
+    const WindowModel* w = model(window);
+    if (w) pointerTo(w->rect.left + x, w->rect.top + y);
+  });
+}
+
+void SimPlatform::moveBy(uint64_t time, int dx, int dy) {
+  at(time, [this, dx, dy] { pointerTo(pointerX_ + dx, pointerY_ + dy); });
+}
+
+void SimPlatform::press(uint64_t time, WindowId window, int x, int y) {
+  at(time, [this, window, x, y] {
+    const WindowModel* w = model(window);
+    if (!w) return;
+    pointerTo(w->rect.left + x, w->rect.top + y);
+    buttonDown_ = true;
+    capture_ = window;
+    if (takesInput(window) && sink_) sink_->onPointerDown(window, x, y);
+  });
+}
+
+void SimPlatform::release(uint64_t time) {
+  at(time, [this] {
+    buttonDown_ = false;
+    if (dragWindow_) return;  // the move loop takes the release
+    const WindowId target = capture_;
+    capture_ = 0;
+    const WindowModel* w = model(target);
+    if (w && w->exists() && sink_)
+      sink_->onPointerUp(target, pointerX_ - w->rect.left, pointerY_ - w->rect.top);
+  });
+}
+
+void SimPlatform::click(uint64_t time, WindowId window, int x, int y) {
+  press(time, window, x, y);
+  release(time + 50);
+}
+
+void SimPlatform::typeText(uint64_t time, WindowId window, int control, Text text) {
+  at(time, [this, window, control, text] {
+    if (takesInput(window) && sink_) sink_->onEditChanged(window, control, text);
+    record();
+  });
+}
+
+void SimPlatform::systemClose(uint64_t time, WindowId window) {
+  at(time, [this, window] {
+    if (sink_) sink_->onCloseCommand(window);
+  });
+}
+
+void SimPlatform::answerNextMessageBox(int button, uint32_t afterMs) {
+  scriptedAnswers_.emplace_back(button, afterMs);
+}
+
+// --- Windows ----------------------------------------------------------------
+
+bool SimPlatform::startUp() {
+  const Text folder = programPath_.substr(0, programPath_.rfind('\\'));
+  files_.setCurrentDirectory(folder);
+  return true;
+}
+
+bool SimPlatform::createWindow(const WindowModel& model) {
+  for (WindowId failing : failingWindows_)
+    if (failing == model.id) return false;
+  models_[model.id] = &model;
+  record();
+  return true;
+}
+
+void SimPlatform::destroyWindow(WindowId window) {
+  for (auto& [key, timer] : timers_)
+    if (key.first == window) {
+      timer.period = 0;
+      ++timer.generation;
+    }
+  if (dragWindow_ == window) dragWindow_ = 0;
+  record();
+}
+
+void SimPlatform::showWindow(WindowId, bool, bool) { record(); }
+void SimPlatform::placeWindow(WindowId, Rect) { record(); }
+void SimPlatform::enableWindow(WindowId, bool) { record(); }
+void SimPlatform::controlChanged(WindowId, int) { record(); }
+
+intptr_t SimPlatform::sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
+                                        intptr_t) {
+  constexpr uint32_t kNonClientButtonDown = 0xA1;
+  constexpr uintptr_t kCaption = 2;
+  if (message != kNonClientButtonDown || wParam != kCaption || !buttonDown_) return 0;
+  // The system's move loop: runs until the button is released, handling
+  // every other event meanwhile.
+  dragWindow_ = window;
+  while (buttonDown_ && dragWindow_) handleNextEvent(kWaitForever);
+  dragWindow_ = 0;
+  capture_ = 0;
+  return 0;
+}
+
+void SimPlatform::drawTransitionFrame(WindowId window, int alpha, Rect rect) {
+  frames_.push_back({now_, window, alpha, rect});
+}
+
+void SimPlatform::endTransition(WindowId) { record(); }
+
+void SimPlatform::openMessageBox(int box, const MessageBoxModel& model) {
+  openBoxes_[box] = boxes_.size();
+  boxes_.push_back({now_, 0, model, -1});
+  if (scriptedAnswers_.empty()) return;
+  auto [button, after] = scriptedAnswers_.front();
+  scriptedAnswers_.erase(scriptedAnswers_.begin());
+  at(now_ + after, [this, box, button] {
+    if (openBoxes_.count(box) && sink_) sink_->onMessageBoxClosed(box, button);
+  });
+}
+
+void SimPlatform::closeMessageBox(int box) {
+  auto it = openBoxes_.find(box);
+  if (it == openBoxes_.end()) return;
+  boxes_[it->second].closed = now_;
+  openBoxes_.erase(it);
+}
+
+void SimPlatform::showFatalError(std::string_view text) { fatalErrors_.emplace_back(text); }
+
+void SimPlatform::exitProcess(int code) { throw ProcessExited{code}; }
+
+// --- Files ------------------------------------------------------------------
+
+std::optional<Text> SimPlatform::specialFolder(int folder) {
+  auto it = specialFolders_.find(folder);
+  return it == specialFolders_.end() ? std::nullopt : it->second;
+}
+
+std::unique_ptr<PlatformFile> SimPlatform::createFileForWriting(std::string_view path) {
+  int handle = 0;
+  if (files_.openForWriting(path, &handle) != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimFile>(files_, handle);
+}
+
+bool SimPlatform::createDirectory(std::string_view path) { return files_.createFolder(path); }
+
+void* SimPlatform::findSystemRoutine(std::string_view library, std::string_view routine) {
+  // Only the system's own libraries count; a file of the same name in the
+  // program's folder is never looked at.
+  auto lib = systemLibraries_.find(Lower(library));
+  if (lib == systemLibraries_.end()) return nullptr;
+  auto it = lib->second.find(std::string(routine));
+  return it == lib->second.end() ? nullptr : it->second;
+}
+
+// --- The record of the screen -----------------------------------------------
+
+void SimPlatform::record() {
+  ScreenShot shot;
+  shot.time = now_;
+  for (const auto& [id, w] : models_) {
+    WindowView view;
+    view.id = id;
+    view.rect = w->rect;
+    view.exists = w->exists();
+    view.shown = w->shown && w->exists();
+    view.enabled = w->enabled;
+    for (int i = 1; i < static_cast<int>(w->controls.size()); ++i) {
+      const ControlState& c = w->controls[i];
+      ControlView cv;
+      cv.name = c.tmpl ? c.tmpl->name : "";
+      cv.kind = c.kind;
+      cv.rect = w->controlRect(i);
+      cv.shown = w->controlShown(i);
+      cv.disabled = c.disabled;
+      cv.ticked = c.ticked;
+      cv.hover = w->hoverControl == i;
+      cv.pressed = w->pressedControl == i;
+      cv.caption = c.caption;
+      cv.opacity = c.opacity;
+      cv.position = c.position;
+      cv.period = c.period;
+      cv.pictureBytes = c.picture ? c.picture->size() : 0;
+      cv.pictureVersion = c.pictureVersion;
+      view.controls.push_back(std::move(cv));
+    }
+    shot.windows.push_back(std::move(view));
+  }
+  shots_.push_back(std::move(shot));
+}
+
+const ScreenShot* SimPlatform::screenAt(uint64_t time) const {
+  const ScreenShot* found = nullptr;
+  for (const ScreenShot& shot : shots_) {
+    if (shot.time > time) break;
+    found = &shot;
+  }
+  return found;
+}

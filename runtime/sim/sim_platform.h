@@ -1,0 +1,194 @@
+#pragma once
+// The simulated machine: a virtual clock, an event queue, a scripted user,
+// an in-memory file system, and a record of what reached the screen.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <vector>
+
+#include "../platform.h"
+#include "../process.h"
+#include "../window_model.h"
+#include "sim_file_system.h"
+
+// What one control looked like at one moment.
+struct ControlView {
+  std::string name;
+  ControlKind kind = ControlKind::Window;
+  Rect rect;  // within the window
+  bool shown = false, disabled = false, ticked = false;
+  bool hover = false, pressed = false;
+  Text caption;
+  int32_t opacity = 255, position = 0, period = 0;
+  size_t pictureBytes = 0;
+  uint32_t pictureVersion = 0;
+};
+
+struct WindowView {
+  WindowId id = 0;
+  Rect rect;
+  bool exists = false, shown = false, enabled = false;
+  std::vector<ControlView> controls;  // in template order, without the window
+  const ControlView& control(std::string_view name) const;
+};
+
+struct ScreenShot {
+  uint64_t time = 0;
+  std::vector<WindowView> windows;
+  const WindowView* window(WindowId id) const;
+};
+
+struct TransitionFrame {
+  uint64_t time = 0;
+  WindowId window = 0;
+  int alpha = 0;
+  Rect rect;
+};
+
+struct MessageBoxRecord {
+  uint64_t opened = 0, closed = 0;
+  MessageBoxModel model;
+  int result = -1;
+};
+
+struct SimRunResult {
+  bool exited = false;   // the process ended (else it went idle or hit the limit)
+  int exitCode = 0;
+  uint64_t endTime = 0;
+};
+
+class SimPlatform : public Platform {
+ public:
+  SimPlatform();
+  ~SimPlatform() override;
+
+  // Setting up the machine.
+  SimFileSystem& files() { return files_; }
+  void setScreen(ScreenSize size) { screen_ = size; }
+  void setTickBase(uint32_t base) { tickBase_ = base; }
+  void setProgramPath(Text path) { programPath_ = std::move(path); }
+  void setSpecialFolder(int folder, std::optional<Text> path);
+  void removeSystemLibrary(std::string_view library);
+  void failWindowCreation(WindowId window) { failingWindows_.push_back(window); }
+  void failThreadCreation() { threadsFail_ = true; }
+  // A started thread runs this many milliseconds after its start.
+  void setThreadDelay(uint32_t ms) { threadDelay_ = ms; }
+  // The run stops (not exits) when virtual time would pass this.
+  void setTimeLimit(uint64_t ms) { limit_ = ms; }
+
+  // Running a program to its end, to idleness or to the time limit.
+  SimRunResult run(ProgramMain programMain, TemplateSource templates);
+
+  // The scripted user, at virtual times (milliseconds from the start).
+  void at(uint64_t time, std::function<void()> action);
+  void press(uint64_t time, WindowId window, int x, int y);
+  void release(uint64_t time);
+  void moveTo(uint64_t time, WindowId window, int x, int y);
+  void moveBy(uint64_t time, int dx, int dy);
+  void click(uint64_t time, WindowId window, int x, int y);  // release 50 ms later
+  void typeText(uint64_t time, WindowId window, int control, Text text);
+  void systemClose(uint64_t time, WindowId window);
+  // Answers the next message box that opens, `afterMs` after it opened:
+  // the 1-based button, or 0 to close it without one.
+  void answerNextMessageBox(int button, uint32_t afterMs = 100);
+
+  // What happened.
+  uint64_t now() const { return now_; }
+  const std::vector<ScreenShot>& screenHistory() const { return shots_; }
+  const ScreenShot& screen() const { return shots_.back(); }
+  const ScreenShot* screenAt(uint64_t time) const;
+  const std::vector<TransitionFrame>& frames() const { return frames_; }
+  const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
+  const std::vector<Text>& fatalErrors() const { return fatalErrors_; }
+  bool dragging() const { return dragWindow_ != 0; }
+
+  // Platform
+  bool startUp() override;
+  void shutDown() override {}
+  void setSink(EventSink* sink) override { sink_ = sink; }
+  uint32_t tickCount() override { return tickBase_ + static_cast<uint32_t>(now_); }
+  bool handleNextEvent(uint32_t timeoutMs) override;
+  void sleep(uint32_t ms) override;
+  void wake() override {}
+  ScreenSize primaryScreen() override { return screen_; }
+  bool createWindow(const WindowModel& model) override;
+  void destroyWindow(WindowId window) override;
+  void showWindow(WindowId window, bool shown, bool activate) override;
+  void placeWindow(WindowId window, Rect rect) override;
+  void enableWindow(WindowId window, bool enabled) override;
+  void controlChanged(WindowId window, int control) override;
+  void setTimer(WindowId window, int control, uint32_t periodMs) override;
+  intptr_t nativeHandle(WindowId window) override { return 0x1000 + window; }
+  intptr_t sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
+                             intptr_t lParam) override;
+  void drawTransitionFrame(WindowId window, int alpha, Rect rect) override;
+  void endTransition(WindowId window) override;
+  void openMessageBox(int box, const MessageBoxModel& model) override;
+  void closeMessageBox(int box) override;
+  void showFatalError(std::string_view text) override;
+  [[noreturn]] void exitProcess(int code) override;
+  bool startThread(std::function<void()> routine) override;
+  bool onUserInterfaceThread() override { return true; }
+  void callOnUserInterfaceThread(const std::function<void()>& call) override { call(); }
+  std::optional<Text> specialFolder(int folder) override;
+  std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
+  bool createDirectory(std::string_view path) override;
+  void* findSystemRoutine(std::string_view library, std::string_view routine) override;
+
+  static SimPlatform* Current();
+
+ private:
+  struct Event {
+    uint64_t time;
+    uint64_t seq;
+    std::function<void()> fire;
+    bool operator>(const Event& o) const { return time != o.time ? time > o.time : seq > o.seq; }
+  };
+  struct Timer {
+    uint32_t period = 0;
+    uint64_t generation = 0;
+  };
+
+  void schedule(uint64_t time, std::function<void()> fire);
+  void scheduleTick(WindowId window, int control, uint64_t due, uint64_t generation);
+  void record();
+  const WindowModel* model(WindowId window) const;
+  bool takesInput(WindowId window) const;
+  void pointerTo(int x, int y);
+
+  SimFileSystem files_;
+  ScreenSize screen_{1920, 1080};
+  uint32_t tickBase_ = 0;
+  Text programPath_ = "C:\\Users\\Tester\\Downloads\\ZorvaneSetup.exe";
+  std::map<int, std::optional<Text>> specialFolders_;
+  std::map<std::string, std::map<std::string, void*>> systemLibraries_;
+  std::vector<WindowId> failingWindows_;
+  bool threadsFail_ = false;
+  uint32_t threadDelay_ = 0;
+  uint64_t limit_ = 600000;
+
+  EventSink* sink_ = nullptr;
+  uint64_t now_ = 0;
+  uint64_t seq_ = 0;
+  std::priority_queue<Event, std::vector<Event>, std::greater<Event>> queue_;
+  std::map<std::pair<WindowId, int>, Timer> timers_;
+  std::map<WindowId, const WindowModel*> models_;
+  std::map<WindowId, bool> enabled_;
+
+  // The pointer, in screen coordinates.
+  int pointerX_ = 0, pointerY_ = 0;
+  bool buttonDown_ = false;
+  WindowId capture_ = 0, hoverWindow_ = 0;
+  WindowId dragWindow_ = 0;
+
+  std::vector<std::pair<int, uint32_t>> scriptedAnswers_;
+  std::map<int, size_t> openBoxes_;  // box id -> index in boxes_
+
+  std::vector<ScreenShot> shots_;
+  std::vector<TransitionFrame> frames_;
+  std::vector<MessageBoxRecord> boxes_;
+  std::vector<Text> fatalErrors_;
+};

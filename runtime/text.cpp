@@ -1,0 +1,68 @@
+#include "text.h"
+
+#include <cstdio>
+#include <new>
+
+#include "runtime.h"
+
+Text JoinTexts(std::initializer_list<std::string_view> parts) {
+  size_t total = 0;
+  for (std::string_view part : parts) total += part.size();
+  Text joined;
+  try {
+    joined.reserve(total + 1);
+  } catch (const std::bad_alloc&) {
+    char message[64];
+    std::snprintf(message, sizeof message, "分配 %d 字节内存失败!",
+                  static_cast<int>(total + 1));
+    FatalRuntimeError(message);
+  }
+  for (std::string_view part : parts) joined.append(part);
+  return joined;
+}
+
+void FreeText(Text& text) {
+  text.clear();
+  text.shrink_to_fit();
+}
+
+namespace {
+unsigned char Folded(unsigned char c, bool ignoreCase) {
+  return ignoreCase && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
+}  // namespace
+
+int FindInText(std::string_view searched, std::string_view sought, int start,
+               bool ignoreCase) {
+  if (sought.empty()) return searched.empty() ? -1 : 1;
+  size_t at = start > 1 ? static_cast<size_t>(start - 1) : 0;
+  while (at < searched.size() && searched.size() - at >= sought.size()) {
+    size_t i = 0;
+    while (i < sought.size() &&
+           Folded(searched[at + i], ignoreCase) == Folded(sought[i], ignoreCase))
+      ++i;
+    if (i == sought.size()) return static_cast<int>(at) + 1;
+    if (static_cast<unsigned char>(searched[at]) & 0x80) {
+      if (at + 1 >= searched.size()) return -1;  // a lead byte with no trail
+      at += 2;
+    } else {
+      at += 1;
+    }
+  }
+  return -1;
+}
+
+Text ToText(int64_t value) { return std::to_string(value); }
+
+bool EndsWithSeparator(std::string_view text) {
+  bool last = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsLeadByte(text[i]) && i + 1 < text.size()) {
+      last = false;
+      ++i;
+    } else {
+      last = text[i] == '\\';
+    }
+  }
+  return last;
+}
