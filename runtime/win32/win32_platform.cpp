@@ -1,0 +1,1 @@
+// The Windows backend; filled in step by step.
