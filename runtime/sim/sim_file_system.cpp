@@ -146,28 +146,24 @@ bool SimFileSystem::isFolder(std::string_view path) const {
   return node && node->folder;
 }
 
-bool SimFileSystem::setReadOnly(std::string_view path, bool readOnly) {
+bool SimFileSystem::setFlag(std::string_view path, bool Node::*flag, bool value) {
   auto k = key(path);
   Node* node = k ? find(*k) : nullptr;
   if (!node) return false;
-  node->readOnly = readOnly;
+  node->*flag = value;
   return true;
+}
+
+bool SimFileSystem::setReadOnly(std::string_view path, bool readOnly) {
+  return setFlag(path, &Node::readOnly, readOnly);
 }
 
 bool SimFileSystem::setHidden(std::string_view path, bool hidden) {
-  auto k = key(path);
-  Node* node = k ? find(*k) : nullptr;
-  if (!node) return false;
-  node->hidden = hidden;
-  return true;
+  return setFlag(path, &Node::hidden, hidden);
 }
 
 bool SimFileSystem::holdOpen(std::string_view path, bool held) {
-  auto k = key(path);
-  Node* node = k ? find(*k) : nullptr;
-  if (!node) return false;
-  node->heldByOther = held;
-  return true;
+  return setFlag(path, &Node::heldByOther, held);
 }
 
 std::vector<Text> SimFileSystem::list(std::string_view folder) const {

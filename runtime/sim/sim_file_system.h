@@ -57,6 +57,7 @@ class SimFileSystem {
   std::optional<std::string> key(std::string_view path) const;
   static std::string parentKey(const std::string& key);
   Node* find(const std::string& key);
+  bool setFlag(std::string_view path, bool Node::*flag, bool value);
   const Node* find(const std::string& key) const;
 
   std::map<std::string, Node> nodes_;
