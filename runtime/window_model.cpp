@@ -3,6 +3,15 @@
 #include <algorithm>
 
 namespace {
+// Appends the controls on `parent`, back to front, each followed by its own.
+void AppendStack(const std::vector<ControlState>& controls, int parent, std::vector<int>& order) {
+  for (int i = static_cast<int>(controls.size()) - 1; i >= 1; --i) {
+    if (controls[i].parent != parent || i == parent) continue;
+    order.push_back(i);
+    AppendStack(controls, i, order);
+  }
+}
+
 Rect Intersect(Rect a, Rect b) {
   int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
   int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
@@ -37,8 +46,17 @@ Rect WindowModel::hitRect(int control) const {
   return r;
 }
 
+std::vector<int> WindowModel::backToFront() const {
+  std::vector<int> order;
+  AppendStack(controls, kNoParent, order);
+  return order;
+}
+
 int WindowModel::controlAt(int x, int y) const {
-  for (int i = 1; i < static_cast<int>(controls.size()); ++i) {
+  // A page may be listed before the controls on it; they still lie above it.
+  const std::vector<int> order = backToFront();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const int i = *it;
     if (!controls[i].isVisual() || !controlShown(i)) continue;
     if (hitRect(i).contains(x, y)) return i;
   }

@@ -27,6 +27,9 @@ struct WindowModel {
   bool controlShown(int control) const;
   // The part of a control that takes presses: clipped to its parents.
   Rect hitRect(int control) const;
+  // Every control, back to front: the window's own from the last listed to
+  // the first, each followed by the controls that lie on it.
+  std::vector<int> backToFront() const;
   // The frontmost shown control at a client place, or -1.
   int controlAt(int x, int y) const;
 };

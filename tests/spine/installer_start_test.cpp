@@ -176,6 +176,26 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"install button", 200, 350, false},
                     DragCase{"website check box", 250, 310, false}));
 
+TEST_F(InstallerStart, ControlsOfTheCustomPageLieAboveItThoughListedAfterIt) {
+  sim.at(900, [] {
+    WriteProperty(分组框EX1, prop::GroupVisible, 0);
+    WriteProperty(分组框EX2, prop::GroupVisible, 1);
+  });
+  // On the "返回" button: the button takes it and nothing moves.
+  sim.press(1000, kInstallerWindowId, 500, 410);
+  sim.moveBy(1100, 40, 0);
+  sim.release(1200);
+  Rect afterButton;
+  sim.at(1300, [&] { afterButton = sim.screen().window(kInstallerWindowId)->rect; });
+  // On an empty spot of the page: the window follows.
+  sim.press(1400, kInstallerWindowId, 300, 440);
+  sim.moveBy(1500, 40, 0);
+  sim.release(1600);
+  runInstaller(2000);
+  EXPECT_EQ(afterButton, kCentred);
+  EXPECT_EQ(installerView().rect.left, kCentred.left + 40);
+}
+
 TEST_F(InstallerStart, TheWindowFollowsThePointerDuringTheDragAndTimersGoOn) {
   sim.press(1000, kInstallerWindowId, 30, 250);
   sim.moveBy(1100, 100, 0);

@@ -5,6 +5,7 @@
 #include "app/install_phase.h"
 #include "app/installer_main.h"
 #include "resources/carried_resources.h"
+#include "runtime/runtime.h"
 #include "runtime/sim/sim_platform.h"
 #include "ui/windows.h"
 
