@@ -1,0 +1,170 @@
+#include "edit_boxes.h"
+
+#include <algorithm>
+#include <string>
+
+#include "control_painter.h"
+#include "text_convert.h"
+
+namespace {
+
+constexpr int kSideMargin = 6;
+
+std::wstring CurrentText(HWND edit) {
+  const int length = GetWindowTextLengthW(edit);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(edit, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+// The native edit's place within its kit-drawn frame `r`: a one-line edit
+// sits centred on the line height; a multi-line one fills the frame.
+RECT EditPlace(const ControlState& c, Rect r, int lineHeight) {
+  if (c.tmpl && c.tmpl->multiLine)
+    return {r.left + 1, r.top + 1, r.right() - 1, r.bottom() - 1};
+  const int top = r.top + (r.height - lineHeight) / 2;
+  return {r.left + kSideMargin, top, r.right() - kSideMargin, top + lineHeight};
+}
+
+// The parts of `place` that shown controls in front of `control` cover, in
+// the coordinates of `place`.
+// One fully transparent (the finish picture before it fades in) covers
+// nothing: the edit's text stays visible through it.
+void AddFrontParts(const WindowModel& model, int control, const RECT& place,
+                   const std::vector<int>& order, std::vector<RECT>& parts) {
+  auto self = std::find(order.begin(), order.end(), control);
+  if (self == order.end()) return;
+  for (auto it = self + 1; it != order.end(); ++it) {
+    const ControlState& c = model.controls[*it];
+    if (!c.isVisual() || !model.controlShown(*it) || c.drawnOpacity() == 0) continue;
+    const Rect r = model.hitRect(*it);
+    const RECT front{r.left, r.top, r.right(), r.bottom()};
+    RECT overlap;
+    if (!IntersectRect(&overlap, &front, &place)) continue;
+    OffsetRect(&overlap, -place.left, -place.top);
+    parts.push_back(overlap);
+  }
+}
+
+}  // namespace
+
+void EditBoxes::setText(HWND edit, const std::wstring& text) {
+  settingText_ = true;
+  SetWindowTextW(edit, text.c_str());
+  settingText_ = false;
+}
+
+void EditBoxes::create(HWND parent, const WindowModel& model) {
+  for (int i = 1; i < static_cast<int>(model.controls.size()); ++i) {
+    const ControlState& c = model.controls[i];
+    if (c.kind != ControlKind::EditBox) continue;
+    const bool multiLine = c.tmpl && c.tmpl->multiLine;
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP;
+    // The licence box only shows its text: nothing reads it back.
+    style |= multiLine ? ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
+    if (multiLine && c.tmpl->verticalScroll) style |= WS_VSCROLL;
+    // Made at its real size: an edit that lays its text out at no width
+    // keeps a scrolled, half-painted picture of it.
+    const RECT place =
+        EditPlace(c, model.controlRect(i), host_.fonts.lineHeight(CaptionFontPixels(c)));
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", style, place.left, place.top,
+                                place.right - place.left, place.bottom - place.top, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(i)), host_.instance,
+                                nullptr);
+    if (!edit) continue;
+    SendMessageW(edit, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(host_.fonts.gdiFont(CaptionFontPixels(c))), FALSE);
+    if (multiLine) SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(4, 4));
+    setText(edit, WideFromText(c.caption));
+    edits_.push_back({i, edit, c.textColour});
+  }
+}
+
+void EditBoxes::cutAway(Edit& e, std::vector<RECT> parts) {
+  const auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; };
+  if (std::equal(parts.begin(), parts.end(), e.cutAway.begin(), e.cutAway.end(), same)) return;
+  e.cutAway = std::move(parts);
+  HRGN region = nullptr;  // none: the whole edit
+  if (!e.cutAway.empty()) {
+    RECT whole;
+    GetWindowRect(e.hwnd, &whole);
+    region = CreateRectRgn(0, 0, whole.right - whole.left, whole.bottom - whole.top);
+    for (const RECT& part : e.cutAway) {
+      HRGN hole = CreateRectRgnIndirect(&part);
+      CombineRgn(region, region, hole, RGN_DIFF);
+      DeleteObject(hole);
+    }
+  }
+  SetWindowRgn(e.hwnd, region, TRUE);  // the system owns the region from here
+}
+
+void EditBoxes::sync(const WindowModel& model) {
+  const std::vector<int> order = model.backToFront();
+  for (Edit& e : edits_) {
+    const ControlState& c = model.controls[e.control];
+    const Rect r = model.controlRect(e.control);
+    const RECT place = EditPlace(c, r, host_.fonts.lineHeight(CaptionFontPixels(c)));
+    const bool shown = model.controlShown(e.control) && r.width > 0 && r.height > 0;
+    if (!shown && GetFocus() == e.hwnd) SetFocus(GetParent(e.hwnd));
+    RECT before;
+    GetClientRect(e.hwnd, &before);
+    SetWindowPos(e.hwnd, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    std::vector<RECT> front;
+    if (shown) AddFrontParts(model, e.control, place, order, front);
+    cutAway(e, std::move(front));
+    EnableWindow(e.hwnd, !c.disabled);
+    const std::wstring wanted = WideFromText(c.caption);
+    if (CurrentText(e.hwnd) != wanted) setText(e.hwnd, wanted);
+    RECT after;
+    GetClientRect(e.hwnd, &after);
+    // A new size or text colour: the whole edit is drawn again.
+    if (e.colour != c.textColour || !EqualRect(&before, &after)) {
+      e.colour = c.textColour;
+      InvalidateRect(e.hwnd, nullptr, TRUE);
+    }
+  }
+}
+
+int EditBoxes::controlOf(HWND edit) const {
+  for (const Edit& e : edits_)
+    if (e.hwnd == edit) return e.control;
+  return 0;
+}
+
+uint32_t EditBoxes::colourOf(HWND edit) const {
+  for (const Edit& e : edits_)
+    if (e.hwnd == edit) return e.colour;
+  return 0;
+}
+
+Text EditBoxes::text(int control) const {
+  for (const Edit& e : edits_)
+    if (e.control == control) return TextFromWide(CurrentText(e.hwnd));
+  return {};
+}
+
+void EditBoxes::print(HDC dc) const {
+  for (const Edit& e : edits_) {
+    // Its own flag: the parent itself may still be hidden.
+    if (!(GetWindowLongW(e.hwnd, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT r;
+    GetWindowRect(e.hwnd, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(e.hwnd), reinterpret_cast<POINT*>(&r), 2);
+    // Printing ignores the window's region: the parts cut away are left to
+    // the window's drawing here too.
+    SelectClipRgn(dc, nullptr);
+    for (RECT part : e.cutAway) {
+      OffsetRect(&part, r.left, r.top);
+      ExcludeClipRect(dc, part.left, part.top, part.right, part.bottom);
+    }
+    POINT oldOrigin;
+    SetViewportOrgEx(dc, r.left, r.top, &oldOrigin);
+    SendMessageW(e.hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+                 PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    SelectClipRgn(dc, nullptr);
+  }
+}

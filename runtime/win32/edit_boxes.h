@@ -1,0 +1,53 @@
+#pragma once
+// The native edit controls behind a window's edit boxes: the kit draws the
+// frame, a system edit inside it takes the typing. They are kept in step
+// with the model: place, visibility, font and text.
+#include <windows.h>
+
+#include <vector>
+
+#include "../window_model.h"
+#include "window_host.h"
+
+class EditBoxes {
+ public:
+  // None until create.
+  explicit EditBoxes(WindowHost& host) : host_(host) {}
+
+  // Makes one hidden native edit per edit box of `model`, children of
+  // `parent`; sync places and shows them.
+  void create(HWND parent, const WindowModel& model);
+  // Brings every native edit in line with the model; the text is set only
+  // where it differs, so that no change notice loops back. Where controls
+  // in front of an edit box cover it, the native edit is cut away, so that
+  // the window's own drawing shows there and takes the presses.
+  void sync(const WindowModel& model);
+  // The control behind a native edit, or 0 when it is none of these.
+  int controlOf(HWND edit) const;
+  // The text colour of the control behind a native edit (0xRRGGBB).
+  uint32_t colourOf(HWND edit) const;
+  // The text of the control's native edit, in code page 936.
+  Text text(int control) const;
+  // True while the text is being set from the model: its change notices
+  // are echoes, not typing.
+  bool settingText() const { return settingText_; }
+  // Draws every shown edit onto `dc`, which stands for the parent's client
+  // area, leaving out the parts cut away.
+  void print(HDC dc) const;
+
+ private:
+  struct Edit {
+    int control = 0;
+    HWND hwnd = nullptr;
+    uint32_t colour = 0;       // the text colour it was last drawn in
+    std::vector<RECT> cutAway;  // in the edit's own coordinates
+  };
+  // Gives the edit a region without `parts`, when they changed.
+  void cutAway(Edit& e, std::vector<RECT> parts);
+  // Sets the native text without reporting it back as typing.
+  void setText(HWND edit, const std::wstring& text);
+
+  WindowHost& host_;
+  std::vector<Edit> edits_;
+  bool settingText_ = false;
+};

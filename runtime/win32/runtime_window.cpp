@@ -1,0 +1,245 @@
+#include "runtime_window.h"
+
+#include <windowsx.h>
+
+#include "control_painter.h"
+#include "text_convert.h"
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"ZorvaneWindow";
+
+COLORREF ToColorRef(uint32_t rgb) {
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+}  // namespace
+
+RuntimeWindow::RuntimeWindow(WindowHost& host, const WindowModel& model)
+    : host_(host), model_(&model), id_(model.id), edits_(host) {}
+
+RuntimeWindow::~RuntimeWindow() { destroy(); }
+
+bool RuntimeWindow::create() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = Procedure;
+  wc.hInstance = host_.instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hIcon = host_.icon;
+  wc.lpszClassName = kClassName;
+  RegisterClassExW(&wc);  // fails harmlessly when already registered
+
+  const WindowModel& m = *model_;
+  // The kit draws every window whole, frame and caption included, so the
+  // native window has neither; a modal one is owned by the hidden window
+  // and so gets no taskbar button.
+  const std::wstring title = WideFromText(m.controls[0].caption);
+  HWND owner = m.modal ? host_.owner : nullptr;
+  CreateWindowExW(0, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, m.rect.left,
+                  m.rect.top, m.rect.width, m.rect.height, owner, nullptr, host_.instance, this);
+  if (!hwnd_) return false;
+  edits_.create(hwnd_, m);
+  edits_.sync(m);
+  return true;
+}
+
+void RuntimeWindow::destroy() {
+  overlay_.reset();
+  model_ = nullptr;  // the runtime may already have let it go
+  if (hwnd_) DestroyWindow(hwnd_);
+  hwnd_ = nullptr;
+}
+
+void RuntimeWindow::show(bool shown, bool activate) {
+  if (!hwnd_) return;
+  ShowWindow(hwnd_, !shown ? SW_HIDE : activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+}
+
+void RuntimeWindow::place(Rect r) {
+  if (!hwnd_) return;
+  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The page animations write the height every 10 ms: each step shows now.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void RuntimeWindow::enable(bool enabled) {
+  if (hwnd_) EnableWindow(hwnd_, enabled);
+}
+
+void RuntimeWindow::controlChanged(int) {
+  if (!hwnd_ || !model_) return;
+  // A page's change reaches every control on it; redrawing the whole
+  // window from its back buffer is cheap and flicker-free.
+  edits_.sync(*model_);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void RuntimeWindow::setTimer(int control, uint32_t periodMs) {
+  if (!hwnd_) return;
+  if (periodMs > 0) SetTimer(hwnd_, static_cast<UINT_PTR>(control), periodMs, nullptr);
+  else KillTimer(hwnd_, static_cast<UINT_PTR>(control));
+}
+
+intptr_t RuntimeWindow::send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (!hwnd_) return 0;
+  if (message == WM_NCLBUTTONDOWN) {
+    // The system's move loop takes the pointer itself; our capture would
+    // hold back its button release.
+    ReleaseCapture();
+    if (lParam == 0) lParam = static_cast<intptr_t>(GetMessagePos());
+  }
+  return SendMessageW(hwnd_, message, wParam, lParam);
+}
+
+void RuntimeWindow::takeSnapshot(DibSurface& target) {
+  const WindowModel& m = *model_;
+  if (!target.ensure(m.rect.width, m.rect.height)) return;
+  PaintResources res{host_.fonts, pictures_};
+  const RECT all{0, 0, m.rect.width, m.rect.height};
+  PaintWindowModel(target.dc(), m, all, res);
+  edits_.print(target.dc());
+  target.makeOpaque();
+}
+
+void RuntimeWindow::transitionFrame(int alpha, Rect screenRect) {
+  if (!hwnd_ || !model_) return;
+  if (!overlay_) {
+    overlay_ = std::make_unique<TransitionOverlay>(host_.instance);
+    takeSnapshot(overlay_->snapshot());
+    // An empty region: the window stays shown and in place, yet nothing of
+    // it reaches the screen, nor takes a press, until the transition ends.
+    SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 0, 0), TRUE);
+  }
+  overlay_->show(alpha, screenRect);
+}
+
+void RuntimeWindow::endTransition() {
+  if (!overlay_) return;
+  if (hwnd_) {
+    SetWindowRgn(hwnd_, nullptr, TRUE);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  overlay_.reset();  // after the real window is drawn: no blink between
+}
+
+void RuntimeWindow::paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (model_ && backBuffer_.ensure(client.right, client.bottom)) {
+    PaintResources res{host_.fonts, pictures_};
+    PaintWindowModel(backBuffer_.dc(), *model_, ps.rcPaint, res);
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, backBuffer_.dc(), ps.rcPaint.left,
+           ps.rcPaint.top, SRCCOPY);
+  } else {
+    FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+void RuntimeWindow::pointerMoved(LPARAM lParam) {
+  if (!trackingLeave_) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+    trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+  }
+  if (host_.sink) host_.sink->onPointerMove(id_, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
+
+bool RuntimeWindow::setLinkCursor() {
+  if (!model_ || model_->hoverControl < 0) return false;
+  const ControlState& c = model_->controls[model_->hoverControl];
+  if (c.kind != ControlKind::Label || !c.hoverColoursOn || c.disabled) return false;
+  SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  return true;
+}
+
+LRESULT CALLBACK RuntimeWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam,
+                                          LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<RuntimeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<RuntimeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->hwnd_ = nullptr;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT RuntimeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Objects of this class live until the platform goes, so a handler that
+  // destroys this window meanwhile leaves `this` valid; hwnd_ may be null.
+  HWND hwnd = hwnd_;
+  EventSink* sink = host_.sink;
+  switch (message) {
+    case WM_NCCALCSIZE:
+      return 0;  // no frame, no caption: the client area is the whole window
+    case WM_NCHITTEST:
+      return HTCLIENT;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_SIZE:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetCapture(hwnd);
+      if (sink) sink->onPointerDown(id_, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == hwnd) ReleaseCapture();
+      if (sink) sink->onPointerUp(id_, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      pointerMoved(lParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      if (sink) sink->onPointerLeave(id_);
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd && setLinkCursor())
+        return TRUE;
+      break;
+    case WM_TIMER:
+      if (sink) sink->onTimer(id_, static_cast<int>(wParam));
+      return 0;
+    case WM_MOVE: {
+      RECT r;
+      if (sink && GetWindowRect(hwnd, &r)) sink->onWindowMoved(id_, r.left, r.top);
+      return 0;
+    }
+    case WM_CLOSE:
+      // The runtime decides; it destroys the window through the platform.
+      if (sink) sink->onCloseCommand(id_);
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == EN_CHANGE && !edits_.settingText()) {
+        const int control = edits_.controlOf(reinterpret_cast<HWND>(lParam));
+        if (control > 0 && sink) sink->onEditChanged(id_, control, edits_.text(control));
+        return 0;
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      HWND child = reinterpret_cast<HWND>(lParam);
+      if (!edits_.controlOf(child)) break;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, ToColorRef(edits_.colourOf(child)));
+      SetBkColor(dc, RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,23 @@
+#include "system_library.h"
+
+#include <string>
+
+HMODULE LoadSystemLibrary(std::string_view name) {
+  if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) return nullptr;
+  const std::wstring wide(name.begin(), name.end());  // library names are ASCII
+  HMODULE module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module || GetLastError() != ERROR_INVALID_PARAMETER) return module;
+  // A system without the search flags: name the system folder in full.
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  const std::wstring path = std::wstring(folder, length) + L"\\" + wide;
+  return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+void* FindSystemLibraryRoutine(std::string_view library, std::string_view routine) {
+  HMODULE module = LoadSystemLibrary(library);
+  if (!module) return nullptr;
+  const std::string name(routine);
+  return reinterpret_cast<void*>(GetProcAddress(module, name.c_str()));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Loading libraries from the system folder only, never from the program's
+// folder or the current one, so that no planted file of the same name runs.
+#include <windows.h>
+
+#include <string_view>
+
+// Loads `name` (a bare file name such as "gdiplus.dll") from the system
+// folder; null when it is not there or the name holds a path.
+HMODULE LoadSystemLibrary(std::string_view name);
+
+// The address of `routine` in the system library `library`, or null.
+void* FindSystemLibraryRoutine(std::string_view library, std::string_view routine);
+
+// Converts a routine address looked up by name to its typed pointer.
+template <typename Fn>
+Fn RoutineAs(FARPROC address) {
+  // Through the generic function type, which the compiler accepts for any cast.
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));
+}

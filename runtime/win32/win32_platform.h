@@ -1,0 +1,73 @@
+#pragma once
+// The runtime's machine on real Windows: windows, events, timers, threads,
+// files and system libraries through the Win32 API, drawing through GDI+.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "../platform.h"
+#include "message_box_window.h"
+#include "runtime_window.h"
+#include "window_host.h"
+
+class Win32Platform final : public Platform {
+ public:
+  // For the program `instance`; nothing is set up before startUp.
+  explicit Win32Platform(HINSTANCE instance);
+  // Closes every window the platform made.
+  ~Win32Platform() override;
+
+  // The overrides keep the Platform contract; the source notes how.
+  bool startUp() override;
+  void shutDown() override;
+  void setSink(EventSink* sink) override { host_.sink = sink; }
+
+  uint32_t tickCount() override { return GetTickCount(); }
+  bool handleNextEvent(uint32_t timeoutMs) override;
+  void sleep(uint32_t ms) override { Sleep(ms); }
+  void wake() override;
+
+  ScreenSize primaryScreen() override;
+  bool createWindow(const WindowModel& model) override;
+  void destroyWindow(WindowId window) override;
+  void showWindow(WindowId window, bool shown, bool activate) override;
+  void placeWindow(WindowId window, Rect rect) override;
+  void enableWindow(WindowId window, bool enabled) override;
+  void controlChanged(WindowId window, int control) override;
+  void setTimer(WindowId window, int control, uint32_t periodMs) override;
+  intptr_t nativeHandle(WindowId window) override;
+  intptr_t sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
+                             intptr_t lParam) override;
+
+  void drawTransitionFrame(WindowId window, int alpha, Rect rect) override;
+  void endTransition(WindowId window) override;
+
+  void openMessageBox(int box, const MessageBoxModel& model) override;
+  void closeMessageBox(int box) override;
+  void showFatalError(std::string_view text) override;
+  [[noreturn]] void exitProcess(int code) override;
+
+  bool startThread(std::function<void()> routine) override;
+  bool onUserInterfaceThread() override { return GetCurrentThreadId() == uiThread_; }
+  void callOnUserInterfaceThread(const std::function<void()>& call) override;
+
+  std::optional<Text> specialFolder(int folder) override;
+  std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
+  bool createDirectory(std::string_view path) override;
+  void* findSystemRoutine(std::string_view library, std::string_view routine) override;
+
+ private:
+  // The hidden owner window: wakes the thread, runs calls from other threads.
+  static LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The live native window of a runtime window, or null.
+  RuntimeWindow* window(WindowId id);
+
+  WindowHost host_;
+  DWORD uiThread_;  // the thread that made the platform and started it
+  bool oleStarted_ = false;
+  // Every window made in this run, destroyed ones too: a window's own
+  // message handler may destroy it, and must find itself still there.
+  std::vector<std::unique_ptr<RuntimeWindow>> windows_;
+  std::vector<std::unique_ptr<MessageBoxWindow>> boxes_;  // open ones
+};

@@ -1,0 +1,15 @@
+#pragma once
+// What the platform lends to the native windows it makes: where events go,
+// the fonts, and the hidden window that owns modal windows.
+#include <windows.h>
+
+#include "../platform.h"
+#include "ui_fonts.h"
+
+struct WindowHost {
+  HINSTANCE instance = nullptr;
+  EventSink* sink = nullptr;  // null while no runtime listens
+  HWND owner = nullptr;       // the hidden top-level owner window
+  HICON icon = nullptr;       // the program's own icon, if it carries one
+  UiFonts fonts;
+};
