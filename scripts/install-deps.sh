@@ -9,25 +9,39 @@ need=(cmake ninja-build g++ python3 pkg-config zlib1g-dev libminizip-dev libgtes
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
+update=no
+
+# wine32 is an i386 package.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
-  updated=no
+  update=yes
+fi
+
+# Source lines: the cross build takes minizip from Debian's zlib source
+# package (scripts/fetch-minizip.sh).
+if ! grep -rqs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    $sudo sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
+  elif [ -f /etc/apt/sources.list ]; then
+    $sudo sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee -a /etc/apt/sources.list >/dev/null
+  fi
+  update=yes
 fi
 
 missing=()
 for pkg in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
+[ ${#missing[@]} -eq 0 ] || update=yes
 
-if [ ${#missing[@]} -gt 0 ] || [ "${updated:-yes}" = no ]; then
-  # Source lines are needed for the minizip sources of the cross build.
-  if ! grep -rqs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      $sudo sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
-    elif [ -f /etc/apt/sources.list ]; then
-      $sudo sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee -a /etc/apt/sources.list >/dev/null
-    fi
-  fi
+# An apt that never saw the source lists knows no source package either.
+if [ "$update" = no ] && ! apt-cache showsrc zlib 2>/dev/null | grep -q '^Package: zlib'; then
+  update=yes
+fi
+
+if [ "$update" = yes ]; then
   $sudo apt-get update -qq
-  [ ${#missing[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi

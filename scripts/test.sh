@@ -5,10 +5,10 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-cmake --preset native
-cmake --build --preset native
-ctest --preset native
-
-# The cross build of the product.
+# The cross build first: the native build's Wine tests run what it made.
 cmake --preset windows
 cmake --build --preset windows
+
+cmake --preset native -DZORVANE_WINDOWS_BUILD="$PWD/build/windows"
+cmake --build --preset native
+ctest --preset native

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Checks the built ZorvaneSetup.exe as a file, without running it.
+
+    check_image.py --exe ZorvaneSetup.exe --carried ARCHIVE UNINSTALLER ... LICENCE
+
+It must be a 32-bit x86 Windows GUI program that needs no library besides
+Windows' own (a forgotten static link shows here first), carry the eight
+blocks as raw data resources 101 to 108 in the order given, byte for byte,
+and have its manifest, version information and icon. Standard library only.
+"""
+
+import argparse
+import struct
+import sys
+
+# DLLs that every supported Windows has in its system folder.
+SYSTEM_DLLS = {
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "gdiplus.dll",
+    "imm32.dll", "kernel32.dll", "msimg32.dll", "msvcrt.dll", "ole32.dll",
+    "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "uxtheme.dll",
+    "version.dll", "winmm.dll",
+}
+
+RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
+FIRST_CARRIED_ID = 101
+
+
+class Image:
+    def __init__(self, data):
+        self.data = data
+        if data[:2] != b"MZ":
+            raise SystemExit("not an MZ image")
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        if data[pe:pe + 4] != b"PE\0\0":
+            raise SystemExit("no PE signature")
+        (self.machine, sections, self.timestamp, self.symbols, _, optional_size,
+         self.characteristics) = struct.unpack_from("<HHIIIHH", data, pe + 4)
+        opt = pe + 24
+        self.magic = struct.unpack_from("<H", data, opt)[0]
+        self.subsystem = struct.unpack_from("<H", data, opt + 68)[0]
+        count = struct.unpack_from("<I", data, opt + 92)[0]
+        self.directories = [struct.unpack_from("<II", data, opt + 96 + 8 * i) for i in range(count)]
+        self.sections = []
+        table = opt + optional_size
+        for i in range(sections):
+            name, vsize, rva, rsize, raw = struct.unpack_from("<8sIIII", data, table + 40 * i)
+            self.sections.append((name.rstrip(b"\0").decode(), rva, max(vsize, rsize), raw))
+
+    def offset(self, rva):
+        for _, start, size, raw in self.sections:
+            if start <= rva < start + size:
+                return raw + rva - start
+        raise SystemExit(f"address {rva:#x} lies in no section")
+
+    def c_string(self, rva):
+        at = self.offset(rva)
+        return self.data[at:self.data.index(b"\0", at)].decode("latin-1")
+
+    def imported_dlls(self):
+        rva, size = self.directories[1]
+        names, at = [], self.offset(rva)
+        while size:
+            name_rva = struct.unpack_from("<IIIII", self.data, at)[3]
+            if name_rva == 0:
+                break
+            names.append(self.c_string(name_rva))
+            at += 20
+        return names
+
+    def resources(self):
+        """{(type, id): bytes} for numbered resources, any language."""
+        rva, size = self.directories[2]
+        if not size:
+            return {}
+        base = self.offset(rva)
+        found = {}
+
+        def entries(at):
+            named, numbered = struct.unpack_from("<HH", self.data, at + 12)
+            for i in range(named + numbered):
+                ident, target = struct.unpack_from("<II", self.data, at + 16 + 8 * i)
+                yield ident, target
+
+        for kind, kind_dir in entries(base):
+            if kind & 0x80000000:
+                continue
+            for ident, lang_dir in entries(base + (kind_dir & 0x7FFFFFFF)):
+                if ident & 0x80000000 or not lang_dir & 0x80000000:
+                    continue
+                for _, leaf in entries(base + (lang_dir & 0x7FFFFFFF)):
+                    data_rva, data_size = struct.unpack_from("<II", self.data, base + leaf)
+                    at = self.offset(data_rva)
+                    found[(kind, ident)] = self.data[at:at + data_size]
+        return found
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--carried", nargs=8, required=True, metavar="FILE")
+    args = parser.parse_args(argv)
+
+    with open(args.exe, "rb") as f:
+        image = Image(f.read())
+    failures = []
+
+    def check(ok, what):
+        print(("ok   " if ok else "FAIL ") + what)
+        if not ok:
+            failures.append(what)
+
+    check(image.machine == 0x14C and image.magic == 0x10B, "32-bit x86 image (PE32)")
+    check(image.subsystem == 2, "Windows GUI subsystem")
+    check(image.timestamp == 0, "no link time stamp (same sources, same bytes)")
+    check(image.symbols == 0, "stripped")
+
+    dlls = image.imported_dlls()
+    foreign = sorted(d for d in dlls if d.lower() not in SYSTEM_DLLS)
+    check(not foreign, "imports only Windows' own DLLs: " + ", ".join(dlls)
+          + (f" (not system: {', '.join(foreign)})" if foreign else ""))
+
+    resources = image.resources()
+    for number, path in enumerate(args.carried, FIRST_CARRIED_ID):
+        with open(path, "rb") as f:
+            wanted = f.read()
+        got = resources.get((RT_RCDATA, number))
+        check(got == wanted, f"resource {number} holds {path} ({len(wanted)} bytes)")
+
+    manifest = resources.get((RT_MANIFEST, 1), b"")
+    check(b'level="asInvoker"' in manifest and b"Microsoft.Windows.Common-Controls" in manifest
+          and b"dpiAware" in manifest, "manifest: asInvoker, common controls 6, DPI aware")
+
+    version = resources.get((RT_VERSION, 1), b"")
+    for text in ("Zorvane", "Kestrune", "Zorvane \u5b89\u88c5\u7a0b\u5e8f"):
+        check(text.encode("utf-16-le") + b"\0\0" in version, f"version information holds {text!r}")
+
+    check(any(kind == RT_GROUP_ICON for kind, _ in resources)
+          and any(kind == RT_ICON for kind, _ in resources), "icon")
+
+    print(f"{len(failures) == 0 and 'passed' or 'failed'}: {args.exe}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

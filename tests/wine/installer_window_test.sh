@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# The installer under Wine on a virtual 1920x1080 X screen, as a user sees
+# it: the window's size and centred place, the first page with its Chinese
+# captions, tmp.zip in the temporary folder, a drag by the header picture,
+# then a close message from another program, the start window that follows,
+# and exit code 0 once that is closed too.
+#
+#   installer_window_test.sh --exe ZorvaneSetup.exe --archive payload.zip \
+#       --close-tool close_window.exe --work DIR
+#
+# Everything it makes stays in DIR (a fresh Wine prefix, logs, the
+# screenshot). It ends only what it started.
+set -uo pipefail
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --exe) exe="$2"; shift 2 ;;
+    --archive) archive="$2"; shift 2 ;;
+    --close-tool) close_tool="$2"; shift 2 ;;
+    --work) work="$2"; shift 2 ;;
+    *) echo "unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+: "${exe:?--exe}" "${archive:?--archive}" "${close_tool:?--close-tool}" "${work:?--work}"
+
+readonly screen_w=1920 screen_h=1080 window_w=600 window_h=450
+readonly window_x=$(((screen_w - window_w) / 2)) window_y=$(((screen_h - window_h) / 2))
+
+passed=0
+failed=0
+ok() { echo "ok   $*"; passed=$((passed + 1)); }
+fail() { echo "FAIL $*"; failed=$((failed + 1)); }
+# A failure after which the later steps mean nothing.
+stop() { fail "$@"; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
+# No Mono or Gecko prompts, and no menu entries written into $HOME.
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+
+xvfb_pid=""
+setup_pid=""
+cleanup() {
+  local code=$?
+  if [ -n "$setup_pid" ] && kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid" 2>/dev/null; fi
+  # The prefix is ours alone, so its server and every process in it are too.
+  [ -d "$WINEPREFIX" ] && wineserver -k >/dev/null 2>&1
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ] && exit "$code"
+  exit 1
+}
+trap cleanup EXIT
+
+# Runs COMMAND every 0.1 s until it succeeds (true) or SECONDS have passed.
+poll() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# --- A virtual screen on a free display -----------------------------------
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_ready() { [ -s "$work/display" ]; }
+poll 10 display_ready || stop "Xvfb did not start (see $work/xvfb.log)"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# --- A fresh Wine prefix ----------------------------------------------------
+wineboot -i >"$work/wineboot.log" 2>&1 || stop "wineboot failed (see $work/wineboot.log)"
+# Unmanaged windows: a managed one waits about 2 s for a window manager that
+# is not there whenever a top-level window closes.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+  >>"$work/wineboot.log" 2>&1 || stop "could not set the X11 driver setting"
+wineserver -w
+
+temp_dir=""
+for candidate in "$WINEPREFIX/drive_c/users/$(whoami)/AppData/Local/Temp" \
+                 "$WINEPREFIX/drive_c/users/$(whoami)/Temp" \
+                 "$WINEPREFIX/drive_c/windows/temp"; do
+  if [ -d "$candidate" ]; then temp_dir="$candidate"; break; fi
+done
+[ -n "$temp_dir" ] || stop "no temporary folder in the Wine prefix"
+rm -f "$temp_dir/tmp.zip"
+
+# --- Start ------------------------------------------------------------------
+wine "$exe" >"$work/setup.log" 2>&1 &
+setup_pid=$!
+
+# Shown top-level windows titled exactly "Zorvane", as "id x y w h" lines.
+shown_windows() {
+  local id geometry
+  for id in $(xdotool search --onlyvisible --name '^Zorvane$' 2>/dev/null); do
+    geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    eval "$geometry"
+    echo "$id $X $Y $WIDTH $HEIGHT"
+  done
+}
+# Sets `found` to "id x y" of the shown window of that size.
+find_window() {
+  found="$(shown_windows | awk -v w="$1" -v h="$2" '$4 == w && $5 == h { print $1, $2, $3; exit }')"
+  [ -n "$found" ]
+}
+window_at() { find_window "$1" "$2" && [ "${found#* }" = "$3 $4" ]; }
+
+timeout 30 xdotool search --sync --onlyvisible --name '^Zorvane$' >/dev/null \
+  || stop "no window titled Zorvane within 30 s (see $work/setup.log)"
+# The opening transition zooms the window in; it settles at its own size.
+if poll 10 window_at "$window_w" "$window_h" "$window_x" "$window_y"; then
+  ok "installer window ${window_w}x${window_h} at $window_x,$window_y, centred"
+else
+  stop "installer window not ${window_w}x${window_h} at $window_x,$window_y: $(shown_windows | tr '\n' ';')"
+fi
+window_id="${found%% *}"
+
+# --- tmp.zip ------------------------------------------------------------------
+same_archive() { cmp -s "$archive" "$temp_dir/tmp.zip"; }
+if poll 10 same_archive; then
+  ok "tmp.zip in the temporary folder equals the carried archive ($(stat -c %s "$archive") bytes)"
+else
+  fail "tmp.zip in $temp_dir does not equal $archive"
+fi
+
+# --- The first page, as drawn ---------------------------------------------------
+sleep 0.5
+shot="$work/first_page.png"
+import -window root "$shot" 2>"$work/import.log" || stop "no screenshot (see $work/import.log)"
+echo "screenshot: $shot"
+
+# The caption "立即安装" of the big install button (171,332 in the window,
+# 250x53), white on the button: CJK glyphs stack several horizontal strokes,
+# so some columns through the caption cross 4 or more of them, which no Latin
+# letter, question mark or hollow box of a missing font does. The threshold
+# lies halfway between the button's mean and the white of the caption.
+caption="$work/install_caption.png"
+convert "$shot" -crop "200x33+$((window_x + 171 + 25))+$((window_y + 332 + 10))" +repage \
+  -colorspace Gray "$caption"
+level=$(convert "$caption" -format '%[fx:(mean + maxima) / 2 * 100]' info:)
+read -r strokes columns < <(convert "$caption" -threshold "$level%" -compress none pbm:- \
+  | awk 'NR == 1 { next } NR == 2 { w = $1; h = $2; next }
+         { for (i = 1; i <= NF; i++) bits[n++] = $i }
+         END { for (c = 0; c < w; c++) {
+                 t = 0
+                 for (r = 1; r < h; r++) if (bits[r * w + c] != bits[(r - 1) * w + c]) t++
+                 if (t > most) most = t
+                 if (t >= 8) dense++ }
+               print most / 2, dense + 0 }')
+if [ "${strokes%.*}" -ge 4 ] && [ "$columns" -ge 3 ]; then
+  ok "install button caption drawn in CJK glyphs (up to $strokes strokes in a column, $columns such columns)"
+else
+  fail "install button caption not drawn in CJK glyphs (up to $strokes strokes in a column; see $caption)"
+fi
+
+# --- A drag by the header picture ---------------------------------------------
+# A point on the header picture that no control covers.
+grab_x=$((window_x + 300)) grab_y=$((window_y + 250))
+readonly dx=60 dy=-40
+xdotool mousemove "$grab_x" "$grab_y"
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+for step in 1 2 3 4; do
+  xdotool mousemove "$((grab_x + dx * step / 4))" "$((grab_y + dy * step / 4))"
+  sleep 0.1
+done
+xdotool mouseup 1
+if poll 5 window_at "$window_w" "$window_h" "$((window_x + dx))" "$((window_y + dy))"; then
+  ok "dragged by the header picture to $((window_x + dx)),$((window_y + dy))"
+else
+  fail "drag by the header picture: window at $(shown_windows | tr '\n' ';'), wanted $((window_x + dx)),$((window_y + dy))"
+fi
+
+# --- Closed by another program; the start window follows --------------------
+wine "$close_tool" Zorvane "$window_w" "$window_h" >>"$work/close.log" 2>&1 \
+  || stop "could not send WM_CLOSE to the installer window (see $work/close.log)"
+installer_gone() { ! xdotool getwindowname "$window_id" >/dev/null 2>&1 || ! find_window "$window_w" "$window_h"; }
+poll 10 installer_gone && ok "installer window closed by WM_CLOSE" || fail "installer window still shown after WM_CLOSE"
+if poll 10 window_at "$screen_w" "$screen_h" 0 0; then
+  ok "start window ${screen_w}x${screen_h} shown after the installer window went"
+else
+  stop "no start window after the close: $(shown_windows | tr '\n' ';')"
+fi
+# It shows the header picture, drawn whole: a screen of many colours.
+start_shot="$work/start_window.png"
+start_drawn() {
+  import -window root "$start_shot" 2>>"$work/import.log" \
+    && [ "$(convert "$start_shot" -format '%k' info:)" -ge 1000 ]
+}
+if poll 10 start_drawn; then
+  ok "start window drawn with its picture ($start_shot)"
+else
+  fail "start window not drawn (see $start_shot)"
+fi
+
+wine "$close_tool" Zorvane "$screen_w" "$screen_h" >>"$work/close.log" 2>&1 \
+  || stop "could not send WM_CLOSE to the start window (see $work/close.log)"
+setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
+poll 10 setup_ended || stop "the installer did not end after its start window was closed"
+wait "$setup_pid"
+code=$?
+setup_pid=""
+[ "$code" -eq 0 ] && ok "installer ended with exit code 0" || fail "installer ended with exit code $code"
