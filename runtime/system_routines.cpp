@@ -1,7 +1,6 @@
 #include "system_routines.h"
 
 #include <atomic>
-#include <cstdio>
 
 #include "runtime.h"
 #include "runtime_core.h"
@@ -27,10 +26,8 @@ void* Resolve(SystemRoutine& routine) {
   if (address) return address;
   address = Runtime::Current().platform().findSystemRoutine(routine.library, routine.name);
   if (!address) {
-    char message[256];
-    std::snprintf(message, sizeof message, "无法找到指定DLL库文件“%s”中的输出命令“%s”",
-                  routine.library, routine.name);
-    FatalRuntimeError(message);
+    FatalRuntimeError(JoinTexts({"无法找到指定DLL库文件“", routine.library, "”中的输出命令“",
+                                 routine.name, "”"}));
   }
   routine.address.store(address);
   return address;

@@ -1,6 +1,5 @@
 #include "text.h"
 
-#include <cstdio>
 #include <new>
 
 #include "runtime.h"
@@ -12,10 +11,21 @@ Text JoinTexts(std::initializer_list<std::string_view> parts) {
   try {
     joined.reserve(total + 1);
   } catch (const std::bad_alloc&) {
-    char message[64];
-    std::snprintf(message, sizeof message, "分配 %d 字节内存失败!",
-                  static_cast<int>(total + 1));
-    FatalRuntimeError(message);
+    // No heap to build the message with: it is put together on the stack.
+    char digits[24];
+    char* d = digits + sizeof digits;
+    size_t n = total + 1;
+    do {
+      *--d = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    char message[64] = "分配 ";
+    std::string_view number(d, static_cast<size_t>(digits + sizeof digits - d));
+    std::string_view tail = " 字节内存失败!";
+    size_t at = std::char_traits<char>::length(message);
+    number.copy(message + at, number.size());
+    tail.copy(message + at + number.size(), tail.size());
+    FatalRuntimeError(std::string_view(message, at + number.size() + tail.size()));
   }
   for (std::string_view part : parts) joined.append(part);
   return joined;
