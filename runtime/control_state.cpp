@@ -22,8 +22,7 @@ ControlState ControlState::FromTemplate(const ControlTemplate& t) {
   c.maximum = t.maximum;
   c.position = std::clamp(t.position, 0, std::max(0, t.maximum));
   if (t.picture.size > 0) {
-    c.picture = std::make_shared<const std::vector<uint8_t>>(
-        t.picture.data, t.picture.data + t.picture.size);
+    c.picture = t.picture;  // constant data of the image: no copy needed
     c.pictureVersion = 1;
   }
   return c;
@@ -243,7 +242,9 @@ Change WriteTextProperty(ControlState& c, int property, std::string_view value) 
 Change WritePictureProperty(ControlState& c, int property, ByteBlock bytes) {
   if (c.kind != ControlKind::PictureBox || property != prop::PicturePicture)
     return Change::None;
-  c.picture = std::make_shared<const std::vector<uint8_t>>(bytes.data, bytes.data + bytes.size);
+  // The caller's bytes stay the caller's: the control keeps its own copy.
+  c.pictureCopy = std::make_shared<const std::vector<uint8_t>>(bytes.data, bytes.data + bytes.size);
+  c.picture = {c.pictureCopy->data(), c.pictureCopy->size()};
   ++c.pictureVersion;
   return Change::Look;
 }

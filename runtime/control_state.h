@@ -50,7 +50,10 @@ struct ControlState {
   int32_t period = 0;      // timers
   int32_t position = 0, maximum = 100, direction = 0;
   int32_t displayMode = 1;
-  std::shared_ptr<const std::vector<uint8_t>> picture;
+  // The picture's bytes: a template's own where they lie, or the control's
+  // copy of what was written to it.
+  ByteBlock picture;
+  std::shared_ptr<const std::vector<uint8_t>> pictureCopy;
   uint32_t pictureVersion = 0;  // lets a renderer cache the decoded picture
 
   static ControlState FromTemplate(const ControlTemplate& t);

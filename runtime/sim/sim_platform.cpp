@@ -363,7 +363,7 @@ void SimPlatform::record() {
       cv.opacity = c.opacity;
       cv.position = c.position;
       cv.period = c.period;
-      cv.pictureBytes = c.picture ? c.picture->size() : 0;
+      cv.pictureBytes = c.picture.size;
       cv.pictureVersion = c.pictureVersion;
       view.controls.push_back(std::move(cv));
     }

@@ -47,13 +47,13 @@ Owned<GpImage> Redraw(GpImage* source, int width, int height, bool smooth) {
 
 }  // namespace
 
-Owned<GpImage> DecodePicture(const std::vector<uint8_t>& bytes) {
+Owned<GpImage> DecodePicture(ByteBlock bytes) {
   const gdip::Api* api = gdip::Get();
-  if (!api || bytes.empty()) return nullptr;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!api || bytes.size == 0) return nullptr;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size);
   if (!memory) return nullptr;
   if (void* place = GlobalLock(memory)) {
-    std::memcpy(place, bytes.data(), bytes.size());
+    std::memcpy(place, bytes.data, bytes.size);
     GlobalUnlock(memory);
   }
   IStream* stream = nullptr;
@@ -82,12 +82,12 @@ Owned<GpImage> ScaleImage(GpImage* image, int width, int height) {
 }
 
 GpImage* PictureCache::scaled(int control, const ControlState& state, int width, int height) {
-  if (!state.picture || state.picture->empty() || width <= 0 || height <= 0) return nullptr;
+  if (state.picture.size == 0 || width <= 0 || height <= 0) return nullptr;
   Entry& e = entries_[control];
-  if (e.bytes != state.picture.get() || e.version != state.pictureVersion) {
+  if (e.bytes != state.picture.data || e.version != state.pictureVersion) {
     e.scaled.reset();
-    e.decoded = DecodePicture(*state.picture);
-    e.bytes = state.picture.get();
+    e.decoded = DecodePicture(state.picture);
+    e.bytes = state.picture.data;
     e.version = state.pictureVersion;
   }
   if (!e.decoded) return nullptr;

@@ -18,7 +18,7 @@ class PictureCache {
 
  private:
   struct Entry {
-    const std::vector<uint8_t>* bytes = nullptr;
+    const uint8_t* bytes = nullptr;
     uint32_t version = 0;
     gdip::Owned<gdip::GpImage> decoded;  // null: undecodable
     gdip::Owned<gdip::GpImage> scaled;
@@ -29,7 +29,7 @@ class PictureCache {
 
 // Decodes picture file bytes (JPEG, PNG, BMP, GIF...) into a bitmap that no
 // longer needs the bytes; null when they do not decode.
-gdip::Owned<gdip::GpImage> DecodePicture(const std::vector<uint8_t>& bytes);
+gdip::Owned<gdip::GpImage> DecodePicture(ByteBlock bytes);
 
 // A copy of `image` stretched to `width` x `height` with a smooth filter.
 gdip::Owned<gdip::GpImage> ScaleImage(gdip::GpImage* image, int width, int height);

@@ -88,7 +88,8 @@ TEST(PropertyRules, TextsAndPicturesAreTheControlsOwnCopies) {
   std::vector<uint8_t> bytes{1, 2, 3};
   WritePictureProperty(picture, prop::PicturePicture, {bytes.data(), bytes.size()});
   bytes[0] = 9;
-  EXPECT_EQ(*picture.picture, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::vector<uint8_t>(picture.picture.data, picture.picture.data + picture.picture.size),
+            (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(picture.pictureVersion, 1u);
 }
 
