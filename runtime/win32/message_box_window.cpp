@@ -83,7 +83,7 @@ void MessageBoxWindow::layOut() {
 bool MessageBoxWindow::open() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Procedure;
+  wc.lpfnWndProc = RouteToOwner<MessageBoxWindow>;
   wc.hInstance = host_.instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hIcon = host_.icon;
@@ -165,24 +165,6 @@ void MessageBoxWindow::paint() {
          ps.rcPaint.bottom - ps.rcPaint.top, backBuffer_.dc(), ps.rcPaint.left, ps.rcPaint.top,
          SRCCOPY);
   EndPaint(hwnd_, &ps);
-}
-
-LRESULT CALLBACK MessageBoxWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self =
-        static_cast<MessageBoxWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MessageBoxWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return self->handle(message, wParam, lParam);
 }
 
 LRESULT MessageBoxWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,6 +4,8 @@
 // answer goes to the sink: the 1-based button, or 0 when it is closed.
 #include <windows.h>
 
+#include "window_procedure.h"
+
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ class MessageBoxWindow {
 
  private:
   // Finds the object of the native window and hands it the message.
-  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Owner>
+  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
   // Presses, keys and closing become the box's answer.
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   // Sizes the box to its message and buttons and places the parts.

@@ -23,7 +23,7 @@ RuntimeWindow::~RuntimeWindow() { destroy(); }
 bool RuntimeWindow::create() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Procedure;
+  wc.lpfnWndProc = RouteToOwner<RuntimeWindow>;
   wc.hInstance = host_.instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hIcon = host_.icon;
@@ -154,23 +154,6 @@ bool RuntimeWindow::setLinkCursor() {
   if (c.kind != ControlKind::Label || !c.hoverColoursOn || c.disabled) return false;
   SetCursor(LoadCursorW(nullptr, IDC_HAND));
   return true;
-}
-
-LRESULT CALLBACK RuntimeWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<RuntimeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<RuntimeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  return self->handle(message, wParam, lParam);
 }
 
 LRESULT RuntimeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {

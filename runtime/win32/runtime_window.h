@@ -4,6 +4,8 @@
 // messages turned into events for the sink.
 #include <windows.h>
 
+#include "window_procedure.h"
+
 #include <memory>
 
 #include "../window_model.h"
@@ -51,7 +53,8 @@ class RuntimeWindow {
 
  private:
   // Finds the object of a native window and hands it the message.
-  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Owner>
+  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
   // Turns one window message into events for the sink.
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   // Draws the model through the back buffer.
