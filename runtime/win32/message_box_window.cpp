@@ -81,14 +81,7 @@ void MessageBoxWindow::layOut() {
 }
 
 bool MessageBoxWindow::open() {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = RouteToOwner<MessageBoxWindow>;
-  wc.hInstance = host_.instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hIcon = host_.icon;
-  wc.lpszClassName = kClassName;
-  RegisterClassExW(&wc);  // fails harmlessly when already registered
+  RegisterOwnerClass<MessageBoxWindow>(host_.instance, kClassName, host_.icon);
 
   layOut();
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width_) / 2;

@@ -21,14 +21,7 @@ RuntimeWindow::RuntimeWindow(WindowHost& host, const WindowModel& model)
 RuntimeWindow::~RuntimeWindow() { destroy(); }
 
 bool RuntimeWindow::create() {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = RouteToOwner<RuntimeWindow>;
-  wc.hInstance = host_.instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hIcon = host_.icon;
-  wc.lpszClassName = kClassName;
-  RegisterClassExW(&wc);  // fails harmlessly when already registered
+  RegisterOwnerClass<RuntimeWindow>(host_.instance, kClassName, host_.icon);
 
   const WindowModel& m = *model_;
   // The kit draws every window whole, frame and caption included, so the

@@ -20,3 +20,17 @@ LRESULT CALLBACK RouteToOwner(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   }
   return owner->handle(message, wParam, lParam);
 }
+
+// Registers a window class whose windows go through RouteToOwner<Owner>;
+// registering it again fails harmlessly.
+template <typename Owner>
+void RegisterOwnerClass(HINSTANCE instance, const wchar_t* className, HICON icon) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = RouteToOwner<Owner>;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow, IDC_ARROW
+  wc.hIcon = icon;
+  wc.lpszClassName = className;
+  RegisterClassExW(&wc);
+}
