@@ -34,13 +34,62 @@ class EventSink {
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 
+// Why a file operation failed, in the terms a user is told.
+enum class FileError {
+  None,
+  NotFound,     // no such file
+  NoFolder,     // a folder on the way is missing
+  Denied,       // no permission (read-only, protected place)
+  InUse,        // another program holds the file open
+  DiskFull,     // no room left on the disk
+  BadPath,      // the path cannot name a file
+  Other,
+};
+
 // A file open for writing, shared with nobody; closed when destroyed.
 class PlatformFile {
  public:
   virtual ~PlatformFile() = default;
   // Writes what it can; returns the count written.
   virtual size_t write(const uint8_t* data, size_t size) = 0;
+  // Why the last write fell short.
+  virtual FileError lastError() { return FileError::Other; }
 };
+
+// A file open for reading, others may read it too; closed when destroyed.
+class PlatformReadFile {
+ public:
+  virtual ~PlatformReadFile() = default;
+  // Reads up to `size` bytes at the current place; returns the count read
+  // (0 at the end or on an error).
+  virtual size_t read(uint8_t* data, size_t size) = 0;
+  // Moves the current place to `offset` from the start; false past the end.
+  virtual bool seek(uint64_t offset) = 0;
+  virtual uint64_t position() = 0;
+  virtual uint64_t size() = 0;
+};
+
+// A time stamp as a ZIP entry stores it: MS-DOS date (high 16 bits) and time
+// (low 16 bits), local time.
+using DosDateTime = uint32_t;
+
+// A shell link as the runtime writes it.
+struct ShellLink {
+  Text target;
+  Text description;       // empty: none set
+  Text arguments;         // empty: none set
+  Text workingFolder;     // empty: none set
+};
+
+// What the user chose in the folder dialog.
+struct FolderChoice {
+  enum class Outcome { Cancelled, Chosen, NoPath, NotRepresentable } outcome = Outcome::Cancelled;
+  Text path;  // with Chosen: the folder as the shell gives it, in code page 936
+};
+
+// How a started program's first window shows (SW_* 0..6 of the system).
+enum class ShowMode { Hide = 0, Normal = 1, Minimised = 2, Maximised = 3,
+                      NoActivate = 4, Minimise = 6 };
 
 class Platform {
  public:
@@ -100,4 +149,50 @@ class Platform {
   virtual bool createDirectory(std::string_view path) = 0;
   // A routine of a system library, loaded from the system folder only.
   virtual void* findSystemRoutine(std::string_view library, std::string_view routine) = 0;
+
+  // Further file operations for the unpacking and the finish steps. The
+  // defaults fail; each machine gives its own form.
+  virtual std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
+                                                               FileError* error) {
+    if (error) *error = FileError::Other;
+    (void)path;
+    return nullptr;
+  }
+  // Creates or empties `path` for writing, shared with nobody, and says why not.
+  virtual std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) {
+    std::unique_ptr<PlatformFile> file = createFileForWriting(path);
+    if (!file && error) *error = FileError::Other;
+    return file;
+  }
+  virtual bool fileExists(std::string_view path) { (void)path; return false; }
+  virtual bool folderExists(std::string_view path) { (void)path; return false; }
+  // Clears read-only, hidden and system on an existing file.
+  virtual bool makeFileNormal(std::string_view path) { (void)path; return false; }
+  virtual bool setFileTime(std::string_view path, DosDateTime stamp) {
+    (void)path; (void)stamp; return false;
+  }
+  // Moves `from` over `to` (same folder), replacing a file there in one step.
+  virtual FileError replaceFile(std::string_view from, std::string_view to) {
+    (void)from; (void)to; return FileError::Other;
+  }
+  virtual bool deleteFile(std::string_view path) { (void)path; return false; }
+  // Why the last createDirectory of this thread failed.
+  virtual FileError lastFolderError() { return FileError::Other; }
+
+  // Shell links and programs.
+  virtual bool saveShellLink(std::string_view linkPath, const ShellLink& link) {
+    (void)linkPath; (void)link; return false;
+  }
+  // Starts `commandLine` (the program first, quoted when it holds blanks).
+  // With `wait` it waits for the program's end, otherwise up to
+  // `readyTimeoutMs` for it to be ready for input.
+  virtual bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
+                            uint32_t readyTimeoutMs) {
+    (void)commandLine; (void)show; (void)wait; (void)readyTimeoutMs; return false;
+  }
+  // The system's folder dialog, modal over `owner` (0: none).
+  virtual FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
+                                       WindowId owner) {
+    (void)prompt; (void)includeFiles; (void)owner; return {};
+  }
 };
