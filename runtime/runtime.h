@@ -66,3 +66,16 @@ bool CreateFolder(std::string_view path);
 
 constexpr uint32_t WM_NCLBUTTONDOWN_MESSAGE = 0xA1;
 constexpr uintptr_t HTCAPTION_AREA = 2;
+
+// Writes a shell link at `linkPath` (".lnk" is appended only when the path
+// holds no "."). True when the link file was saved.
+bool CreateShortcut(std::string_view linkPath, std::string_view target,
+                    std::string_view description = {}, std::string_view arguments = {},
+                    std::string_view workingFolder = {});
+
+// Starts a program. `commandLine` holds the program first, quoted; show mode
+// 1..6 as the handlers give it, 2 when left out. False when it cannot start.
+bool RunProgram(std::string_view commandLine, bool wait, int32_t showMode = 2);
+
+// The system's folder dialog; the chosen folder, or the empty text.
+Text BrowseForFolder(std::string_view prompt, bool includeFiles = false);
