@@ -1,5 +1,6 @@
 // The numbered properties and the rules that hold their values.
 #include "runtime/control_state.h"
+#include "tests/support/case_names.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"button disabled", ControlKind::Button, prop::ButtonDisabled, 1, 1},
         IntegerCase{"label disabled", ControlKind::Label, prop::LabelDisabled, 1, 1},
         IntegerCase{"page visible", ControlKind::GroupBox, prop::GroupVisible, 0, 0},
-        IntegerCase{"unknown number", ControlKind::Button, 40, 5, 0}));
+        IntegerCase{"unknown number", ControlKind::Button, 40, 5, 0}),
+    NamedBy<&IntegerCase::what>());
 
 TEST(PropertyRules, OpacityOutsideItsRangeDrawsOpaque) {
   ControlState picture = Of(ControlKind::PictureBox);

@@ -1,6 +1,7 @@
 // The installer from its start to the first page, on the simulated machine.
 #include <algorithm>
 
+#include "tests/support/case_names.h"
 #include "tests/support/installer_fixture.h"
 
 namespace {
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"empty spot of the first page", 60, 360, true},
                     DragCase{"caption label", 20, 10, false},
                     DragCase{"install button", 200, 350, false},
-                    DragCase{"website check box", 250, 310, false}));
+                    DragCase{"website check box", 250, 310, false}),
+    NamedBy<&DragCase::where>());
 
 TEST_F(InstallerStart, ControlsOfTheCustomPageLieAboveItThoughListedAfterIt) {
   sim.at(900, [] {
