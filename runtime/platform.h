@@ -139,6 +139,8 @@ class Platform {
 
   // Threads.
   virtual bool startThread(std::function<void()> routine) = 0;
+  // False on a started thread, which reaches the windows only through
+  // callOnUserInterfaceThread.
   virtual bool onUserInterfaceThread() = 0;
   // Runs `call` on the user-interface thread and waits for it.
   virtual void callOnUserInterfaceThread(const std::function<void()>& call) = 0;
