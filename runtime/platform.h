@@ -110,8 +110,8 @@ class Platform {
   // Breaks a wait of the user-interface thread (from any thread).
   virtual void wake() = 0;
 
-  // Windows. The model stays owned by the runtime; the platform reads it
-  // when it draws.
+  // Windows. The model stays owned by the runtime, which keeps it until the
+  // run ends; the platform reads it when it draws.
   virtual ScreenSize primaryScreen() = 0;
   virtual bool createWindow(const WindowModel& model) = 0;
   virtual void destroyWindow(WindowId window) = 0;
