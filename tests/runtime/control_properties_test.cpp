@@ -114,6 +114,17 @@ TEST_F(WindowProperties, AHeightWriteMovesOnlyTheBottomEdge) {
   EXPECT_EQ(afterHuge.top, kPlace.top);
 }
 
+TEST_F(WindowProperties, ANegativeHeightIsHeldAtZero) {
+  int32_t readBack = -1;
+  sim.at(100, [&] {
+    WriteProperty(TestWindow, prop::Height, -40);
+    readBack = ReadProperty(TestWindow, prop::Height);
+  });
+  run(500);
+  EXPECT_EQ(readBack, 0);
+  EXPECT_EQ(window().rect, (Rect{kPlace.left, kPlace.top, kPlace.width, 0}));
+}
+
 TEST_F(WindowProperties, HidingAPageHidesItsControlsAndLetsPressesThrough) {
   sim.at(100, [] { WriteProperty(TestPage, prop::GroupVisible, 0); });
   sim.press(200, kTestWindowId, 20, 115);  // on the disabled label of the page

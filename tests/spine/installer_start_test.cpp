@@ -105,8 +105,20 @@ TEST_F(InstallerStart, ShowsEveryControlInItsTemplateState) {
             std::string(reinterpret_cast<const char*>(licence.data), licence.size));
 }
 
+TEST_F(InstallerStart, TheOpeningPutsTheWindowOnScreenRightAfterItsFirstFrame) {
+  runInstaller(2000);
+  ASSERT_GE(sim.frames().size(), 2u);
+  EXPECT_FALSE(sim.frames()[0].windowShown);
+  for (size_t i = 1; i < sim.frames().size(); ++i)
+    EXPECT_TRUE(sim.frames()[i].windowShown) << "frame " << i;
+}
+
 TEST_F(InstallerStart, WritesTheCarriedArchiveToTheTemporaryFolderAfterTheOpening) {
   runInstaller(2000);
+  // The worker starts once the last frame of the opening is over.
+  ASSERT_EQ(sim.threadStarts().size(), 1u);
+  ASSERT_FALSE(sim.frames().empty());
+  EXPECT_GT(sim.threadStarts()[0], sim.frames().back().time);
   auto written = sim.files().readFile(kTempArchive);
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(*written, Bytes(PayloadArchive()));
