@@ -110,8 +110,8 @@ class Platform {
   // Breaks a wait of the user-interface thread (from any thread).
   virtual void wake() = 0;
 
-  // Windows. The model stays owned by the runtime; the platform reads it
-  // when it draws.
+  // Windows. The model stays owned by the runtime, which keeps it until the
+  // run ends; the platform reads it when it draws.
   virtual ScreenSize primaryScreen() = 0;
   virtual bool createWindow(const WindowModel& model) = 0;
   virtual void destroyWindow(WindowId window) = 0;
@@ -139,6 +139,8 @@ class Platform {
 
   // Threads.
   virtual bool startThread(std::function<void()> routine) = 0;
+  // False on a started thread, which reaches the windows only through
+  // callOnUserInterfaceThread.
   virtual bool onUserInterfaceThread() = 0;
   // Runs `call` on the user-interface thread and waits for it.
   virtual void callOnUserInterfaceThread(const std::function<void()>& call) = 0;

@@ -52,14 +52,19 @@ const WindowTemplate* Runtime::findTemplate(WindowId id) const {
 }
 
 WindowModel* Runtime::loaded(WindowId id) {
-  for (auto& w : windows_)
-    if (w->id == id) return w.get();
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+    if ((*it)->id == id) return it->get();
   return nullptr;
 }
 
 WindowModel* Runtime::alive(WindowId id) {
   WindowModel* w = loaded(id);
   return w && w->life == WindowLife::Open ? w : nullptr;
+}
+
+WindowModel* Runtime::stillOpen(WindowLoad load) {
+  WindowModel* w = alive(load.id);
+  return w && w->generation == load.generation ? w : nullptr;
 }
 
 WindowId Runtime::windowOfHandle(intptr_t handle) {
@@ -78,10 +83,14 @@ bool Runtime::loadWindow(WindowId id, bool modal) {
   const WindowTemplate* t = findTemplate(id);
   if (!t) return false;
   const bool markedVisible = t->visible;
+  // A window loaded again first ends its earlier load the normal way; the
+  // earlier model stays for whatever up the stack still holds it.
+  if (WindowModel* earlier = alive(id)) closeWindow(*earlier);
 
-  auto model = std::make_unique<WindowModel>();
-  WindowModel& w = *model;
+  windows_.push_back(std::make_unique<WindowModel>());
+  WindowModel& w = *windows_.back();
   w.id = id;
+  w.generation = ++loads_;
   w.tmpl = t;
   w.modal = modal;
   ScreenSize screen = platform_.primaryScreen();
@@ -91,25 +100,26 @@ bool Runtime::loadWindow(WindowId id, bool modal) {
   w.controls[0].caption = t->title;
   for (const ControlTemplate& c : t->controls)
     w.controls.push_back(ControlState::FromTemplate(c));
-  // A window is loaded once; a later load replaces what is left of it.
-  std::erase_if(windows_, [id](const auto& old) { return old->id == id; });
-  windows_.push_back(std::move(model));
+  const WindowLoad load = w.load();
 
   if (!platform_.createWindow(w)) {
     w.life = WindowLife::Destroyed;
+    quitIfNoWindowLeft();  // the earlier load may have been the last window
     return false;
   }
   w.life = WindowLife::Open;
   raise(w, 0, kCreatedEvent);
 
-  if (w.exists() && markedVisible) showWindow(w, true, true);
-  if (modal && w.exists()) {
-    for (auto& other : windows_) {
-      if (other.get() == &w || !other->exists()) continue;
-      w.disabledByModal.emplace_back(other->id, other->enabled);
-      setEnabled(*other, false);
+  // The created handler may have closed the window or loaded it again.
+  if (markedVisible && stillOpen(load)) showWindow(w, true, true);
+  if (modal && stillOpen(load)) {
+    for (size_t i = 0; i < windows_.size(); ++i) {
+      WindowModel& other = *windows_[i];
+      if (&other == &w || !other.exists()) continue;
+      w.disabledByModal.emplace_back(other.load(), other.enabled);
+      setEnabled(other, false);
     }
-    runUntil([&w] { return !w.exists(); });
+    runUntil([this, load] { return !stillOpen(load); });
   }
   return true;
 }
@@ -226,10 +236,10 @@ void Runtime::setEnabled(WindowModel& w, bool enabled) {
   if (w.exists()) platform_.enableWindow(w.id, enabled);
 }
 
-void Runtime::destroyWindow(WindowModel& w) {
+void Runtime::closeWindow(WindowModel& w) {
   if (w.life != WindowLife::Open) return;
-  for (auto [id, wasEnabled] : w.disabledByModal)
-    if (WindowModel* other = alive(id)) setEnabled(*other, wasEnabled);
+  for (auto [load, wasEnabled] : w.disabledByModal)
+    if (WindowModel* other = stillOpen(load)) setEnabled(*other, wasEnabled);
   w.disabledByModal.clear();
   for (OpenBox* box : boxes_)
     if (box->model.owner == w.id && !box->result) box->result = 0;
@@ -240,6 +250,14 @@ void Runtime::destroyWindow(WindowModel& w) {
   w.shown = false;
   w.hoverControl = w.pressedControl = -1;
   platform_.destroyWindow(w.id);
+}
+
+void Runtime::destroyWindow(WindowModel& w) {
+  closeWindow(w);
+  quitIfNoWindowLeft();
+}
+
+void Runtime::quitIfNoWindowLeft() {
   if (messageLoopEntered_ && !anyWindowExists()) {
     quitPosted_ = true;
     quitCode_ = 0;
@@ -348,17 +366,18 @@ void Runtime::onMessageBoxClosed(int box, int result) {
 
 intptr_t Runtime::sendWindowMessage(WindowModel& w, uint32_t message, uintptr_t wParam,
                                     intptr_t lParam) {
-  const WindowId id = w.id;
-  intptr_t answer = platform_.sendWindowMessage(id, message, wParam, lParam);
+  const WindowLoad load = w.load();
+  intptr_t answer = platform_.sendWindowMessage(load.id, message, wParam, lParam);
   if (message == WM_NCLBUTTONDOWN_MESSAGE) {
     // The move loop took the button's release; no control keeps its press.
-    if (WindowModel* still = alive(id)) still->pressedControl = -1;
+    if (WindowModel* still = stillOpen(load)) still->pressedControl = -1;
   }
   return answer;
 }
 
 int32_t Runtime::playTransition(WindowModel& w, int mode) {
-  const WindowId id = w.id;
+  const WindowLoad load = w.load();
+  const WindowId id = load.id;
   const Rect start = w.rect;
   if (start.width <= 0 || start.height <= 0) return 0;
   const int peak = std::min(static_cast<int>(std::min(start.width, start.height) / 1.5), 255);
@@ -373,7 +392,8 @@ int32_t Runtime::playTransition(WindowModel& w, int mode) {
     handlePendingEvents();
     platform_.sleep(10);
     handlePendingEvents();
-    return alive(id) != nullptr;  // a handler in between may have closed it
+    // A handler in between may have closed the window or loaded it again.
+    return stillOpen(load) != nullptr;
   };
   if (mode == kShowMode) {
     if (!frame(step, true)) return 0;
@@ -402,11 +422,12 @@ int32_t Runtime::playTransition(WindowModel& w, int mode) {
 
 int32_t Runtime::messageBox(MessageBoxModel model) {
   OpenBox box{nextBoxId_++, std::move(model), std::nullopt};
-  std::vector<std::pair<WindowId, bool>> disabled;
-  for (auto& w : windows_) {
-    if (!w->exists()) continue;
-    disabled.emplace_back(w->id, w->enabled);
-    setEnabled(*w, false);
+  std::vector<std::pair<WindowLoad, bool>> disabled;
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    WindowModel& w = *windows_[i];
+    if (!w.exists()) continue;
+    disabled.emplace_back(w.load(), w.enabled);
+    setEnabled(w, false);
   }
   boxes_.push_back(&box);
   platform_.openMessageBox(box.id, box.model);
@@ -415,7 +436,7 @@ int32_t Runtime::messageBox(MessageBoxModel model) {
   std::erase(boxes_, &box);
   // Give back only what the box took: a window that another loop enabled or
   // disabled meanwhile keeps that state.
-  for (auto [id, wasEnabled] : disabled)
-    if (WindowModel* w = alive(id); w && wasEnabled && !w->enabled) setEnabled(*w, true);
+  for (auto [load, wasEnabled] : disabled)
+    if (WindowModel* w = stillOpen(load); w && wasEnabled && !w->enabled) setEnabled(*w, true);
   return *box.result;
 }

@@ -76,8 +76,13 @@ void FatalRuntimeError(std::string_view message) {
   Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
   Text text = JoinTexts({"运行时出错!\r\n\r\n错误信息：", message, "\r\n"});
   platform.showFatalError(text);
-  if (Runtime* rt = Runtime::CurrentOrNull()) rt->clearExitRoutines();
-  platform.shutDown();
+  // The exit routines and the shut-down (GDI+, fonts, OLE) belong to the
+  // user-interface thread, which may be painting meanwhile: from any other
+  // thread the process ends without them.
+  if (platform.onUserInterfaceThread()) {
+    if (Runtime* rt = Runtime::CurrentOrNull()) rt->clearExitRoutines();
+    platform.shutDown();
+  }
   platform.exitProcess(-1);
   std::abort();
 }

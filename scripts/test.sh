@@ -12,3 +12,9 @@ cmake --build --preset windows
 cmake --preset native -DZORVANE_WINDOWS_BUILD="$PWD/build/windows"
 cmake --build --preset native
 ctest --preset native
+
+# The native tests once more under AddressSanitizer and UndefinedBehaviorSanitizer
+# (no Wine tests: the sanitizers watch our own code).
+cmake --preset native-sanitize
+cmake --build --preset native-sanitize
+ctest --preset native-sanitize

@@ -12,6 +12,20 @@ struct ProcessExited {
 };
 struct RunStopped {};
 
+// Sets a flag for a scope and puts back what it was, also when the process's
+// end unwinds through it.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
 int SimPathIsDirectoryA(const char* path) {
   return SimPlatform::Current()->files().isFolder(path) ? 1 : 0;
 }
@@ -78,6 +92,7 @@ void SimPlatform::removeSystemLibrary(std::string_view library) {
 
 SimRunResult SimPlatform::run(ProgramMain programMain, TemplateSource templates) {
   g_current = this;
+  inStartedThread_ = false;
   SimRunResult result;
   try {
     RunProcess(*this, programMain, templates);
@@ -99,6 +114,7 @@ void SimPlatform::schedule(uint64_t time, std::function<void()> fire) {
 }
 
 bool SimPlatform::handleNextEvent(uint32_t timeoutMs) {
+  userInterfaceOnly("handleNextEvent");
   const bool forever = timeoutMs == kWaitForever;
   if (queue_.empty() || (!forever && queue_.top().time > now_ + timeoutMs)) {
     if (forever || now_ + timeoutMs > limit_) throw RunStopped{};
@@ -119,6 +135,7 @@ void SimPlatform::sleep(uint32_t ms) {
 }
 
 void SimPlatform::setTimer(WindowId window, int control, uint32_t periodMs) {
+  userInterfaceOnly("setTimer");
   Timer& timer = timers_[{window, control}];
   timer.period = periodMs;
   ++timer.generation;  // a pending tick of the old period is dropped
@@ -138,8 +155,21 @@ void SimPlatform::scheduleTick(WindowId window, int control, uint64_t due, uint6
 
 bool SimPlatform::startThread(std::function<void()> routine) {
   if (threadsFail_) return false;
-  schedule(now_ + threadDelay_, std::move(routine));
+  threadStarts_.push_back(now_);
+  schedule(now_ + threadDelay_, [this, routine = std::move(routine)] {
+    FlagScope thread(inStartedThread_, true);
+    routine();
+  });
   return true;
+}
+
+void SimPlatform::callOnUserInterfaceThread(const std::function<void()>& call) {
+  FlagScope userInterface(inStartedThread_, false);
+  call();
+}
+
+void SimPlatform::userInterfaceOnly(const char* operation) {
+  if (inStartedThread_) wrongThreadCalls_.emplace_back(operation);
 }
 
 // --- The scripted user ------------------------------------------------------
@@ -241,6 +271,8 @@ void SimPlatform::answerNextMessageBox(int button, uint32_t afterMs) {
 
 // --- Windows ----------------------------------------------------------------
 
+void SimPlatform::shutDown() { userInterfaceOnly("shutDown"); }
+
 bool SimPlatform::startUp() {
   const Text folder = programPath_.substr(0, programPath_.rfind('\\'));
   files_.setCurrentDirectory(folder);
@@ -248,6 +280,7 @@ bool SimPlatform::startUp() {
 }
 
 bool SimPlatform::createWindow(const WindowModel& model) {
+  userInterfaceOnly("createWindow");
   for (WindowId failing : failingWindows_)
     if (failing == model.id) return false;
   models_[model.id] = &model;
@@ -256,6 +289,7 @@ bool SimPlatform::createWindow(const WindowModel& model) {
 }
 
 void SimPlatform::destroyWindow(WindowId window) {
+  userInterfaceOnly("destroyWindow");
   for (auto& [key, timer] : timers_)
     if (key.first == window) {
       timer.period = 0;
@@ -265,10 +299,25 @@ void SimPlatform::destroyWindow(WindowId window) {
   record();
 }
 
-void SimPlatform::showWindow(WindowId, bool, bool) { record(); }
-void SimPlatform::placeWindow(WindowId, Rect) { record(); }
-void SimPlatform::enableWindow(WindowId, bool) { record(); }
-void SimPlatform::controlChanged(WindowId, int) { record(); }
+void SimPlatform::showWindow(WindowId, bool, bool) {
+  userInterfaceOnly("showWindow");
+  record();
+}
+
+void SimPlatform::placeWindow(WindowId, Rect) {
+  userInterfaceOnly("placeWindow");
+  record();
+}
+
+void SimPlatform::enableWindow(WindowId, bool) {
+  userInterfaceOnly("enableWindow");
+  record();
+}
+
+void SimPlatform::controlChanged(WindowId, int) {
+  userInterfaceOnly("controlChanged");
+  record();
+}
 
 intptr_t SimPlatform::sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
                                         intptr_t) {
@@ -285,12 +334,18 @@ intptr_t SimPlatform::sendWindowMessage(WindowId window, uint32_t message, uintp
 }
 
 void SimPlatform::drawTransitionFrame(WindowId window, int alpha, Rect rect) {
-  frames_.push_back({now_, window, alpha, rect});
+  userInterfaceOnly("drawTransitionFrame");
+  const WindowModel* w = model(window);
+  frames_.push_back({now_, window, alpha, rect, w && w->exists() && w->shown});
 }
 
-void SimPlatform::endTransition(WindowId) { record(); }
+void SimPlatform::endTransition(WindowId) {
+  userInterfaceOnly("endTransition");
+  record();
+}
 
 void SimPlatform::openMessageBox(int box, const MessageBoxModel& model) {
+  userInterfaceOnly("openMessageBox");
   openBoxes_[box] = boxes_.size();
   boxes_.push_back({now_, 0, model, -1});
   if (scriptedAnswers_.empty()) return;
@@ -302,6 +357,7 @@ void SimPlatform::openMessageBox(int box, const MessageBoxModel& model) {
 }
 
 void SimPlatform::closeMessageBox(int box) {
+  userInterfaceOnly("closeMessageBox");
   auto it = openBoxes_.find(box);
   if (it == openBoxes_.end()) return;
   boxes_[it->second].closed = now_;

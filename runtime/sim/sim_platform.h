@@ -46,6 +46,7 @@ struct TransitionFrame {
   WindowId window = 0;
   int alpha = 0;
   Rect rect;
+  bool windowShown = false;  // the window itself, when the frame was drawn
 };
 
 struct MessageBoxRecord {
@@ -103,11 +104,16 @@ class SimPlatform : public Platform {
   const std::vector<TransitionFrame>& frames() const { return frames_; }
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
   const std::vector<Text>& fatalErrors() const { return fatalErrors_; }
+  // Virtual times at which threads were started.
+  const std::vector<uint64_t>& threadStarts() const { return threadStarts_; }
+  // User-interface operations that a started thread called itself instead of
+  // carrying them over; each is a fault of the caller.
+  const std::vector<std::string>& wrongThreadCalls() const { return wrongThreadCalls_; }
   bool dragging() const { return dragWindow_ != 0; }
 
   // Platform
   bool startUp() override;
-  void shutDown() override {}
+  void shutDown() override;
   void setSink(EventSink* sink) override { sink_ = sink; }
   uint32_t tickCount() override { return tickBase_ + static_cast<uint32_t>(now_); }
   bool handleNextEvent(uint32_t timeoutMs) override;
@@ -131,8 +137,10 @@ class SimPlatform : public Platform {
   void showFatalError(std::string_view text) override;
   [[noreturn]] void exitProcess(int code) override;
   bool startThread(std::function<void()> routine) override;
-  bool onUserInterfaceThread() override { return true; }
-  void callOnUserInterfaceThread(const std::function<void()>& call) override { call(); }
+  // A started thread runs whole at its start time, in a context of its own:
+  // not on the user-interface thread, except inside a call carried over.
+  bool onUserInterfaceThread() override { return !inStartedThread_; }
+  void callOnUserInterfaceThread(const std::function<void()>& call) override;
   std::optional<Text> specialFolder(int folder) override;
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
@@ -158,6 +166,8 @@ class SimPlatform : public Platform {
   const WindowModel* model(WindowId window) const;
   bool takesInput(WindowId window) const;
   void pointerTo(int x, int y);
+  // Records `operation` when a started thread calls it itself.
+  void userInterfaceOnly(const char* operation);
 
   SimFileSystem files_;
   ScreenSize screen_{1920, 1080};
@@ -169,6 +179,7 @@ class SimPlatform : public Platform {
   bool threadsFail_ = false;
   uint32_t threadDelay_ = 0;
   uint64_t limit_ = 600000;
+  bool inStartedThread_ = false;
 
   EventSink* sink_ = nullptr;
   uint64_t now_ = 0;
@@ -191,4 +202,6 @@ class SimPlatform : public Platform {
   std::vector<TransitionFrame> frames_;
   std::vector<MessageBoxRecord> boxes_;
   std::vector<Text> fatalErrors_;
+  std::vector<uint64_t> threadStarts_;
+  std::vector<std::string> wrongThreadCalls_;
 };

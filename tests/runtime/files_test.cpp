@@ -1,5 +1,6 @@
 // Special folders, whole-block file writes and folder creation, on the
 // simulated machine's file system.
+#include "tests/support/case_names.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"no bytes empties the file", "C:\\Data\\old.bin", true, true, true},
                     WriteCase{"an empty path", "", false, false, false},
                     WriteCase{"a missing folder is not made", "C:\\Nowhere\\new.bin", false, false, false},
-                    WriteCase{"a file held open by another program", "C:\\Data\\locked.bin", false, false, true}));
+                    WriteCase{"a file held open by another program", "C:\\Data\\locked.bin", false, false, true}),
+    NamedBy<&WriteCase::what>());
 
 TEST_F(Files, AMissingFolderGetsNeitherFolderNorFile) {
   inProgram([&] { WriteBytesToFile("C:\\Nowhere\\new.bin", kBlock); });

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/text.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
 struct FindCase {
+  const char* what;
   const char* searched;
   const char* sought;
   int expected;
@@ -21,20 +23,19 @@ TEST_P(FindInTextTest, FindsWholeCharactersOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindInTextTest,
     testing::Values(
-        FindCase{"D:\\", "\\", 3},
-        FindCase{"\\", "\\", 1},
-        FindCase{"Zorvane\\", "\\", 8},
-        FindCase{"", "\\", -1},
-        FindCase{"abc", "", 1},
-        FindCase{"", "", -1},
-        FindCase{"abc", "B", 2},                 // case is ignored
-        FindCase{"abc", "abcd", -1},
-        // 0x5C as the trail byte of a double-byte character is no separator.
-        FindCase{"\x95\x5C", "\\", -1},
-        FindCase{"\x95\x5C\\", "\\", 3},
-        FindCase{"\xB0\xB2\xD7\xB0\\", "\\", 5},  // 安装\ .
-        // A lead byte at the very end ends the search.
-        FindCase{"a\x95", "\\", -1}));
+        FindCase{"a separator after a drive", "D:\\", "\\", 3},
+        FindCase{"a separator alone", "\\", "\\", 1},
+        FindCase{"a separator after a name", "Zorvane\\", "\\", 8},
+        FindCase{"an empty text", "", "\\", -1},
+        FindCase{"nothing sought", "abc", "", 1},
+        FindCase{"nothing sought in an empty text", "", "", -1},
+        FindCase{"case is ignored", "abc", "B", 2},
+        FindCase{"sought longer than the text", "abc", "abcd", -1},
+        FindCase{"a trail byte 0x5C is no separator", "\x95\x5C", "\\", -1},
+        FindCase{"a separator after a double-byte character", "\x95\x5C\\", "\\", 3},
+        FindCase{"a separator after two Chinese characters", "\xB0\xB2\xD7\xB0\\", "\\", 5},  // 安装\ .
+        FindCase{"a lead byte at the very end ends the search", "a\x95", "\\", -1}),
+    NamedBy<&FindCase::what>());
 
 TEST(JoinTextsTest, JoinsInOrderAndAlwaysGivesANewText) {
   EXPECT_EQ(JoinTexts({"C:\\Temp\\", "\\tmp.zip"}), "C:\\Temp\\\\tmp.zip");

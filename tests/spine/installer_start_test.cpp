@@ -1,6 +1,7 @@
 // The installer from its start to the first page, on the simulated machine.
 #include <algorithm>
 
+#include "tests/support/case_names.h"
 #include "tests/support/installer_fixture.h"
 
 namespace {
@@ -104,8 +105,20 @@ TEST_F(InstallerStart, ShowsEveryControlInItsTemplateState) {
             std::string(reinterpret_cast<const char*>(licence.data), licence.size));
 }
 
+TEST_F(InstallerStart, TheOpeningPutsTheWindowOnScreenRightAfterItsFirstFrame) {
+  runInstaller(2000);
+  ASSERT_GE(sim.frames().size(), 2u);
+  EXPECT_FALSE(sim.frames()[0].windowShown);
+  for (size_t i = 1; i < sim.frames().size(); ++i)
+    EXPECT_TRUE(sim.frames()[i].windowShown) << "frame " << i;
+}
+
 TEST_F(InstallerStart, WritesTheCarriedArchiveToTheTemporaryFolderAfterTheOpening) {
   runInstaller(2000);
+  // The worker starts once the last frame of the opening is over.
+  ASSERT_EQ(sim.threadStarts().size(), 1u);
+  ASSERT_FALSE(sim.frames().empty());
+  EXPECT_GT(sim.threadStarts()[0], sim.frames().back().time);
   auto written = sim.files().readFile(kTempArchive);
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(*written, Bytes(PayloadArchive()));
@@ -174,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"empty spot of the first page", 60, 360, true},
                     DragCase{"caption label", 20, 10, false},
                     DragCase{"install button", 200, 350, false},
-                    DragCase{"website check box", 250, 310, false}));
+                    DragCase{"website check box", 250, 310, false}),
+    NamedBy<&DragCase::where>());
 
 TEST_F(InstallerStart, ControlsOfTheCustomPageLieAboveItThoughListedAfterIt) {
   sim.at(900, [] {

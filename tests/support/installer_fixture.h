@@ -16,6 +16,9 @@ inline std::vector<uint8_t> Bytes(ByteBlock block) {
 class InstallerFixture : public testing::Test {
  protected:
   void SetUp() override { InstallPhase = 0; }
+  // The worker never reaches the user interface but through a call carried
+  // over to it.
+  void TearDown() override { EXPECT_EQ(sim.wrongThreadCalls(), std::vector<std::string>{}); }
 
   // Runs until the process ends, nothing is left to happen, or `limitMs`.
   SimRunResult runInstaller(uint64_t limitMs = 5000) {
