@@ -139,6 +139,7 @@ void SimPlatform::setTimer(WindowId window, int control, uint32_t periodMs) {
   timer.period = periodMs;
   ++timer.generation;  // a pending tick of the old period is dropped
   if (periodMs > 0) scheduleTick(window, control, now_ + periodMs, timer.generation);
+  record();  // the period is part of what the record shows
 }
 
 void SimPlatform::scheduleTick(WindowId window, int control, uint64_t due, uint64_t generation) {
