@@ -1,12 +1,15 @@
 #include "installer_main.h"
 
+#include "../deploy/archive_writer.h"
 #include "../runtime/runtime.h"
 #include "../ui/windows.h"
 #include "install_phase.h"
 
 int32_t InstallPhase = 0;
 
-void InitGlobals() {}
+// A process may run the installer more than once (the tests do): each run
+// starts without the archive of the one before.
+void InitGlobals() { ForgetArchiveWrite(); }
 void StartupRoutineBody() {}
 void ReleaseGlobals() {}
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "byte_block.h"
+#include "file_error.h"
 #include "geometry.h"
 #include "text.h"
 #include "window_template.h"
@@ -33,18 +34,6 @@ class EventSink {
 };
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
-
-// Why a file operation failed, in the terms a user is told.
-enum class FileError {
-  None,
-  NotFound,     // no such file
-  NoFolder,     // a folder on the way is missing
-  Denied,       // no permission (read-only, protected place)
-  InUse,        // another program holds the file open
-  DiskFull,     // no room left on the disk
-  BadPath,      // the path cannot name a file
-  Other,
-};
 
 // A file open for writing, shared with nobody; closed when destroyed.
 class PlatformFile {

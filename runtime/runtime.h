@@ -10,6 +10,7 @@
 
 #include "byte_block.h"
 #include "control_state.h"
+#include "file_error.h"
 #include "text.h"
 #include "window_template.h"
 
@@ -61,7 +62,10 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
 // Files and folders.
 constexpr int kDesktopFolder = 3, kStartMenuFolder = 5, kTempFolder = 11;
 Text GetSpecialFolder(int folder);
-bool WriteBytesToFile(std::string_view path, ByteBlock block);
+// Creates or replaces the file with the block's bytes, or leaves an earlier
+// file as it was: true only when all of them are in place. `why` receives
+// the reason of a failure.
+bool WriteBytesToFile(std::string_view path, ByteBlock block, FileError* why = nullptr);
 bool CreateFolder(std::string_view path);
 
 constexpr uint32_t WM_NCLBUTTONDOWN_MESSAGE = 0xA1;

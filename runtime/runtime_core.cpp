@@ -264,7 +264,7 @@ void Runtime::quitIfNoWindowLeft() {
   }
 }
 
-void Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b) {
+bool Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b) {
   const std::vector<EventBinding>& events =
       control == 0 ? w.tmpl->events : w.controls[control].tmpl->events;
   for (const EventBinding& binding : events) {
@@ -272,8 +272,17 @@ void Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b
     if (auto h = std::get_if<PlainHandler>(&binding.handler)) (*h)();
     else if (auto h = std::get_if<PressHandler>(&binding.handler)) (*h)(a, b);
     else if (auto h = std::get_if<ValueHandler>(&binding.handler)) (*h)(a);
-    return;
+    else if (auto h = std::get_if<AnsweringHandler>(&binding.handler)) return (*h)(a);
+    return true;
   }
+  return true;
+}
+
+bool Runtime::raiseValueEvent(ControlRef control, int event, int32_t value) {
+  WindowModel* w = alive(control.window);
+  if (!w || control.control <= 0 || control.control >= static_cast<int>(w->controls.size()))
+    return true;
+  return raise(*w, control.control, event, value);
 }
 
 void Runtime::onTimer(WindowId window, int control) {
@@ -418,6 +427,23 @@ int32_t Runtime::playTransition(WindowModel& w, int mode) {
     if (drawn) platform_.endTransition(id);
   }
   return 0;
+}
+
+FolderChoice Runtime::folderDialog(std::string_view prompt, bool includeFiles) {
+  // The dialog belongs to the window the user works in: the last opened one
+  // that is on screen and takes input.
+  WindowId owner = 0;
+  std::vector<std::pair<WindowId, bool>> disabled;
+  for (auto& w : windows_) {
+    if (!w->exists()) continue;
+    if (w->shown && w->enabled) owner = w->id;
+    disabled.emplace_back(w->id, w->enabled);
+    setEnabled(*w, false);
+  }
+  FolderChoice choice = platform_.browseForFolder(prompt, includeFiles, owner);
+  for (auto [id, wasEnabled] : disabled)
+    if (WindowModel* w = alive(id); w && wasEnabled && !w->enabled) setEnabled(*w, true);
+  return choice;
 }
 
 int32_t Runtime::messageBox(MessageBoxModel model) {

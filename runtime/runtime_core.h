@@ -44,6 +44,12 @@ class Runtime : public EventSink {
                              intptr_t lParam);
   int32_t playTransition(WindowModel& w, int mode);
   int32_t messageBox(MessageBoxModel model);
+  // Raises a control's event with one value while its window is open. The
+  // handler's answer: true when it gives none or nothing receives the event.
+  bool raiseValueEvent(ControlRef control, int event, int32_t value);
+  // The system's folder dialog; every window of the program is disabled
+  // while it is open.
+  FolderChoice folderDialog(std::string_view prompt, bool includeFiles);
   void handlePendingEvents();
 
   // EventSink
@@ -65,7 +71,8 @@ class Runtime : public EventSink {
   };
 
   const WindowTemplate* findTemplate(WindowId id) const;
-  void raise(WindowModel& w, int control, int event, int32_t a = 0, int32_t b = 0);
+  // The bound handler's answer; true when it gives none.
+  bool raise(WindowModel& w, int control, int event, int32_t a = 0, int32_t b = 0);
   void showWindow(WindowModel& w, bool shown, bool activate);
   void setEnabled(WindowModel& w, bool enabled);
   // Ends a load the normal way: closeWindow gives back what it took and

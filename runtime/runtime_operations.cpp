@@ -184,12 +184,46 @@ Text GetSpecialFolder(int folder) {
   return *path;
 }
 
-bool WriteBytesToFile(std::string_view path, ByteBlock block) {
-  if (path.empty()) return false;
-  std::unique_ptr<PlatformFile> file = Rt().platform().createFileForWriting(path);
-  if (!file) return false;
-  if (block.size == 0) return true;
-  return file->write(block.data, block.size) == block.size;
+namespace {
+
+// A name beside `path`, in the same folder, that nothing holds yet; empty
+// when none is found.
+Text FreeNameBeside(Platform& platform, std::string_view path) {
+  for (int n = 1; n <= 100; ++n) {
+    Text number = ToText(n);
+    Text candidate = JoinTexts({path, ".~", number});
+    if (!platform.fileExists(candidate) && !platform.folderExists(candidate)) return candidate;
+  }
+  return Text();
+}
+
+// The bytes go to a file of their own first and take the place of the old
+// file only once all of them are out, so a failure leaves the old file whole.
+FileError WriteWholeFile(Platform& platform, std::string_view path, ByteBlock block) {
+  if (path.empty()) return FileError::BadPath;
+  const Text temporary = FreeNameBeside(platform, path);
+  if (temporary.empty()) return FileError::Other;
+  FileError error = FileError::None;
+  {
+    std::unique_ptr<PlatformFile> file = platform.createFile(temporary, &error);
+    if (!file) return error == FileError::None ? FileError::Other : error;
+    if (block.size > 0 && file->write(block.data, block.size) != block.size) {
+      error = file->lastError();
+      if (error == FileError::None) error = FileError::Other;
+    }
+  }  // closed before it is moved
+  if (error == FileError::None) error = platform.replaceFile(temporary, path);
+  if (error != FileError::None) platform.deleteFile(temporary);
+  return error;
+}
+
+}  // namespace
+
+bool WriteBytesToFile(std::string_view path, ByteBlock block, FileError* why) {
+  Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
+  const FileError error = WriteWholeFile(platform, path, block);
+  if (why) *why = error;
+  return error == FileError::None;
 }
 
 bool CreateFolder(std::string_view path) {

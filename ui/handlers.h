@@ -15,3 +15,12 @@ void OnCustomPagePressed(int32_t place, int32_t keys);
 void OnLicencePanelPressed(int32_t place, int32_t keys);
 void OnProgressPagePressed(int32_t place, int32_t keys);
 void OnFinishPagePressed(int32_t place, int32_t keys);
+
+// The install buttons: both start the installation once the install folder
+// holds a "\" (not the second byte of a character), and otherwise ask for one.
+void OnInstallClicked();
+void OnSmallInstallClicked();
+
+// The progress counter, the tick of 时钟3: moves the bar on by one until it
+// stands at 100.
+void OnProgressCounterTimer();

@@ -1,5 +1,6 @@
 // The two windows as their templates declare them: every control's kind,
 // parent, place, size, initial state and event bindings, front to back.
+#include "../deploy/unpack_progress.h"
 #include "../resources/carried_resources.h"
 #include "handlers.h"
 #include "windows.h"
@@ -19,10 +20,14 @@ ControlTemplate CheckBox(const char* name, int parent, Rect place, const char* c
           .caption = caption, .ticked = true, .textColour = kGrey};
 }
 
+constexpr int kClicked = 0, kTicked = 0, kProgress = 1;
+
 ControlTemplate Button(const char* name, int parent, Rect place, const char* caption,
-                       uint32_t colour) {
-  return {.name = name, .kind = ControlKind::Button, .parent = parent, .place = place,
-          .caption = caption, .textColour = colour};
+                       uint32_t colour, PlainHandler onClicked = nullptr) {
+  ControlTemplate t{.name = name, .kind = ControlKind::Button, .parent = parent,
+                    .place = place, .caption = caption, .textColour = colour};
+  if (onClicked) t.events = {{kClicked, onClicked}};
+  return t;
 }
 
 ControlTemplate Label(const char* name, int parent, Rect place, const char* caption,
@@ -40,8 +45,10 @@ ControlTemplate Link(const char* name, int parent, Rect place, const char* capti
   return t;
 }
 
-ControlTemplate Timer(const char* name, Rect place) {
-  return {.name = name, .kind = ControlKind::Timer, .place = place};
+ControlTemplate Timer(const char* name, Rect place, PlainHandler onTick = nullptr) {
+  ControlTemplate t{.name = name, .kind = ControlKind::Timer, .place = place};
+  if (onTick) t.events = {{kTicked, onTick}};
+  return t;
 }
 
 ControlTemplate Page(const char* name, int parent, Rect place, bool visible,
@@ -95,7 +102,7 @@ std::vector<WindowTemplate> MakeTemplates() {
       /*  8 */ Page("分组框EX5", kNoParent, {0, 230, 600, 222}, false, OnFinishPagePressed),
       /*  9 */ Label("百分比", kProgressPage, {465, 36, 96, 24}, "100%", BottomCentre, false,
                      0x0FBDFF),
-      /* 10 */ Timer("时钟3", {432, 0, 26, 26}),
+      /* 10 */ Timer("时钟3", {432, 0, 26, 26}, OnProgressCounterTimer),
       /* 11 */ {.name = "进度条EX1", .kind = ControlKind::ProgressBar, .parent = kProgressPage,
                 .place = {40, 76, 520, 16}, .maximum = 100, .position = 0},
       /* 12 */ Label("正在", kProgressPage, {40, 26, 408, 48}, "正在写出文件...", 9, true, kBlack),
@@ -109,8 +116,10 @@ std::vector<WindowTemplate> MakeTemplates() {
       /* 20 */ Link("安装位置", kCustomPage, {31, 10, 80, 26}, "安装位置：", false, kLinkBlue,
                     kLinkHover, kGrey),
       /* 21 */ CheckBox("创建桌面快捷", kCustomPage, {40, 82, 120, 26}, "创建桌面快捷方式"),
-      /* 22 */ Button("立即安装小", kCustomPage, {384, 96, 80, 36}, "立即安装", kWhite),
-      /* 23 */ {.name = "ZIP压缩1", .kind = ControlKind::ZipControl, .place = {464, 0, 26, 26}},
+      /* 22 */ Button("立即安装小", kCustomPage, {384, 96, 80, 36}, "立即安装", kWhite,
+                      OnSmallInstallClicked),
+      /* 23 */ {.name = "ZIP压缩1", .kind = ControlKind::ZipControl, .place = {464, 0, 26, 26},
+                .events = {{kProgress, OnUnpackProgress}}},
       /* 24 */ Label("协议标题", kLicencePanel, {56, 1, 328, 24}, "Kestrune软件-用户使用协议",
                      Centre, true, kLinkBlue),
       /* 25 */ Link("协议关闭", kLicencePanel, {423, 5, 24, 16}, "×", true, 0xFF0000, 0x0000FF,
@@ -122,7 +131,8 @@ std::vector<WindowTemplate> MakeTemplates() {
       /* 29 */ Link("用户使用许可协议", kWelcomePage, {120, 114, 104, 26}, "用户使用许可协议",
                     false, kLinkBlue, kLinkHover, kGrey),
       /* 30 */ CheckBox("已阅读同意", kWelcomePage, {32, 114, 120, 26}, "已阅读并同意"),
-      /* 31 */ Button("立即安装", kWelcomePage, {171, 32, 250, 53}, "立即安装", kWhite),
+      /* 31 */ Button("立即安装", kWelcomePage, {171, 32, 250, 53}, "立即安装", kWhite,
+                      OnInstallClicked),
       /* 32 */ Page("分组框EX1", kNoParent, {0, 300, 600, 152}, true, OnWelcomePagePressed),
       /* 33 */ Link("关闭", kNoParent, {568, 3, 34, 26}, "×", false, kWhite, 0xFF0000, 0x00FF00),
       /* 34 */ Picture("logo", {0, 0, 600, 300}, HeaderPicture(), 255, OnHeaderPicturePressed),

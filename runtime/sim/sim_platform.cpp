@@ -35,13 +35,29 @@ class SimFile : public PlatformFile {
   SimFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
   ~SimFile() override { files_.close(handle_); }
   size_t write(const uint8_t* data, size_t size) override {
-    return files_.write(handle_, data, size);
+    const size_t written = files_.write(handle_, data, size);
+    // The one way a write of this machine falls short.
+    short_ = written < size;
+    return written;
   }
+  FileError lastError() override { return short_ ? FileError::DiskFull : FileError::None; }
 
  private:
   SimFileSystem& files_;
   int handle_;
+  bool short_ = false;
 };
+
+FileError ErrorOf(SimFileSystem::OpenResult result) {
+  switch (result) {
+    case SimFileSystem::OpenResult::Ok: return FileError::None;
+    case SimFileSystem::OpenResult::NoFolder: return FileError::NoFolder;
+    case SimFileSystem::OpenResult::Denied: return FileError::Denied;
+    case SimFileSystem::OpenResult::InUse: return FileError::InUse;
+    case SimFileSystem::OpenResult::BadPath: return FileError::BadPath;
+  }
+  return FileError::Other;
+}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -140,6 +156,7 @@ void SimPlatform::setTimer(WindowId window, int control, uint32_t periodMs) {
   timer.period = periodMs;
   ++timer.generation;  // a pending tick of the old period is dropped
   if (periodMs > 0) scheduleTick(window, control, now_ + periodMs, timer.generation);
+  record();  // the period is part of what the record shows
 }
 
 void SimPlatform::scheduleTick(WindowId window, int control, uint64_t due, uint64_t generation) {
@@ -378,6 +395,14 @@ std::optional<Text> SimPlatform::specialFolder(int folder) {
 std::unique_ptr<PlatformFile> SimPlatform::createFileForWriting(std::string_view path) {
   int handle = 0;
   if (files_.openForWriting(path, &handle) != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimFile>(files_, handle);
+}
+
+std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, FileError* error) {
+  int handle = 0;
+  const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle);
+  if (error) *error = ErrorOf(result);
+  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
   return std::make_unique<SimFile>(files_, handle);
 }
 

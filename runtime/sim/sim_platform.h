@@ -55,6 +55,28 @@ struct MessageBoxRecord {
   int result = -1;
 };
 
+// The fields of a link file that the simulated machine wrote.
+struct SimShellLink {
+  Text target, description, arguments, workingFolder;
+  int show = 0;  // the system's show command the link starts its target with
+};
+
+struct ProgramStartRecord {
+  uint64_t time = 0;
+  Text commandLine;
+  ShowMode show = ShowMode::Normal;
+  bool wait = false;
+  uint32_t readyTimeoutMs = 0;
+  bool started = false;
+};
+
+struct FolderDialogRecord {
+  uint64_t opened = 0, closed = 0;
+  Text prompt;
+  bool includeFiles = false;
+  WindowId owner = 0;
+};
+
 struct SimRunResult {
   bool exited = false;   // the process ended (else it went idle or hit the limit)
   int exitCode = 0;
@@ -95,6 +117,19 @@ class SimPlatform : public Platform {
   // Answers the next message box that opens, `afterMs` after it opened:
   // the 1-based button, or 0 to close it without one.
   void answerNextMessageBox(int button, uint32_t afterMs = 100);
+
+  // Shell links: the fields of the link file at `path`, when it is one.
+  std::optional<SimShellLink> readShellLink(std::string_view path) const;
+  // Program starts: a program that exists as a file starts, unless starts
+  // are made to fail. It is ready for input (or, waited for, has ended)
+  // `ms` after its start.
+  void failProgramStarts(bool fail) { programStartsFail_ = fail; }
+  void setProgramRunTime(uint32_t ms) { programRunTime_ = ms; }
+  const std::vector<ProgramStartRecord>& programStarts() const { return programStarts_; }
+  // Answers the next folder dialog `afterMs` after it opened; a dialog with
+  // no scripted answer is cancelled.
+  void answerNextFolderDialog(FolderChoice choice, uint32_t afterMs = 100);
+  const std::vector<FolderDialogRecord>& folderDialogs() const { return folderDialogs_; }
 
   // What happened.
   uint64_t now() const { return now_; }
@@ -145,6 +180,18 @@ class SimPlatform : public Platform {
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
   void* findSystemRoutine(std::string_view library, std::string_view routine) override;
+  std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
+  bool fileExists(std::string_view path) override { return files_.isFile(path); }
+  bool folderExists(std::string_view path) override { return files_.isFolder(path); }
+  FileError replaceFile(std::string_view from, std::string_view to) override {
+    return files_.replace(from, to);
+  }
+  bool deleteFile(std::string_view path) override { return files_.deleteFile(path); }
+  bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
+  bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
+                    uint32_t readyTimeoutMs) override;
+  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
+                               WindowId owner) override;
 
   static SimPlatform* Current();
 
@@ -197,6 +244,12 @@ class SimPlatform : public Platform {
 
   std::vector<std::pair<int, uint32_t>> scriptedAnswers_;
   std::map<int, size_t> openBoxes_;  // box id -> index in boxes_
+
+  bool programStartsFail_ = false;
+  uint32_t programRunTime_ = 0;
+  std::vector<ProgramStartRecord> programStarts_;
+  std::vector<std::pair<FolderChoice, uint32_t>> scriptedFolders_;
+  std::vector<FolderDialogRecord> folderDialogs_;
 
   std::vector<ScreenShot> shots_;
   std::vector<TransitionFrame> frames_;

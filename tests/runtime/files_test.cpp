@@ -55,6 +55,8 @@ TEST_P(WriteBytes, WritesTheWholeBlockOrReportsFalse) {
   sim.files().putFile("C:\\Data\\old.bin", std::vector<uint8_t>(100, 7));
   sim.files().putFile("C:\\Data\\locked.bin", {9});
   sim.files().holdOpen("C:\\Data\\locked.bin", true);
+  sim.files().putFile("C:\\Data\\readonly.bin", {9});
+  sim.files().setReadOnly("C:\\Data\\readonly.bin", true);
   bool result = !c.result;
   inProgram([&] { result = WriteBytesToFile(c.path, c.empty ? ByteBlock{} : kBlock); });
   EXPECT_EQ(result, c.result) << c.what;
@@ -71,8 +73,46 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"no bytes empties the file", "C:\\Data\\old.bin", true, true, true},
                     WriteCase{"an empty path", "", false, false, false},
                     WriteCase{"a missing folder is not made", "C:\\Nowhere\\new.bin", false, false, false},
-                    WriteCase{"a file held open by another program", "C:\\Data\\locked.bin", false, false, true}),
+                    WriteCase{"a file held open by another program", "C:\\Data\\locked.bin", false, false, true},
+                    WriteCase{"a read-only file", "C:\\Data\\readonly.bin", false, false, true}),
     NamedBy<&WriteCase::what>());
+
+TEST_F(Files, AWriteThatFailsLeavesTheEarlierFileWholeAndNothingBesideIt) {
+  const std::vector<uint8_t> earlier(100, 7);
+  sim.files().putFile("C:\\Data\\old.bin", earlier);
+  sim.files().putFile("C:\\Data\\locked.bin", earlier);
+  sim.files().holdOpen("C:\\Data\\locked.bin", true);
+  sim.files().putFile("C:\\Data\\readonly.bin", earlier);
+  sim.files().setReadOnly("C:\\Data\\readonly.bin", true);
+  sim.files().setCapacity(sim.files().usedBytes() + 3);  // less than the block
+  FileError full = FileError::None, inUse = FileError::None, denied = FileError::None,
+            noFolder = FileError::None;
+  inProgram([&] {
+    WriteBytesToFile("C:\\Data\\old.bin", kBlock, &full);
+    sim.files().setCapacity(UINT64_MAX);
+    WriteBytesToFile("C:\\Data\\locked.bin", kBlock, &inUse);
+    WriteBytesToFile("C:\\Data\\readonly.bin", kBlock, &denied);
+    WriteBytesToFile("C:\\Nowhere\\new.bin", kBlock, &noFolder);
+  });
+  EXPECT_EQ(full, FileError::DiskFull);
+  EXPECT_EQ(inUse, FileError::InUse);
+  EXPECT_EQ(denied, FileError::Denied);
+  EXPECT_EQ(noFolder, FileError::NoFolder);
+  EXPECT_EQ(*sim.files().readFile("C:\\Data\\old.bin"), earlier);
+  EXPECT_EQ(*sim.files().readFile("C:\\Data\\locked.bin"), earlier);
+  EXPECT_EQ(*sim.files().readFile("C:\\Data\\readonly.bin"), earlier);
+  EXPECT_EQ(sim.files().list("C:\\Data").size(), 3u);
+}
+
+TEST_F(Files, AFileThatHappensToHaveTheTemporaryNameIsLeftAlone) {
+  sim.files().putFile("C:\\Data\\new.bin.~1", {9, 9});
+  bool written = false;
+  inProgram([&] { written = WriteBytesToFile("C:\\Data\\new.bin", kBlock); });
+  EXPECT_TRUE(written);
+  EXPECT_EQ(*sim.files().readFile("C:\\Data\\new.bin.~1"), (std::vector<uint8_t>{9, 9}));
+  EXPECT_EQ(sim.files().readFile("C:\\Data\\new.bin")->size(), sizeof kBytes);
+  EXPECT_EQ(sim.files().list("C:\\Data").size(), 2u);
+}
 
 TEST_F(Files, AMissingFolderGetsNeitherFolderNorFile) {
   inProgram([&] { WriteBytesToFile("C:\\Nowhere\\new.bin", kBlock); });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/text.h"
 #include "tests/support/case_names.h"
 
@@ -16,25 +18,36 @@ class FindInTextTest : public testing::TestWithParam<FindCase> {};
 
 TEST_P(FindInTextTest, FindsWholeCharactersOnly) {
   const FindCase& c = GetParam();
-  EXPECT_EQ(FindInText(c.searched, c.sought, 1, true), c.expected)
-      << "searching for '" << c.sought << "' in '" << c.searched << "'";
+  EXPECT_EQ(FindInText(c.searched, c.sought, 1, true), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindInTextTest,
     testing::Values(
-        FindCase{"a separator after a drive", "D:\\", "\\", 3},
-        FindCase{"a separator alone", "\\", "\\", 1},
-        FindCase{"a separator after a name", "Zorvane\\", "\\", 8},
-        FindCase{"an empty text", "", "\\", -1},
-        FindCase{"nothing sought", "abc", "", 1},
-        FindCase{"nothing sought in an empty text", "", "", -1},
+        FindCase{"separator after a drive", "D:\\", "\\", 3},
+        FindCase{"separator alone", "\\", "\\", 1},
+        FindCase{"relative folder name", "Zorvane\\", "\\", 8},
+        FindCase{"empty text", "", "\\", -1},
+        FindCase{"empty sought text", "abc", "", 1},
+        FindCase{"both empty", "", "", -1},
         FindCase{"case is ignored", "abc", "B", 2},
-        FindCase{"sought longer than the text", "abc", "abcd", -1},
-        FindCase{"a trail byte 0x5C is no separator", "\x95\x5C", "\\", -1},
-        FindCase{"a separator after a double-byte character", "\x95\x5C\\", "\\", 3},
-        FindCase{"a separator after two Chinese characters", "\xB0\xB2\xD7\xB0\\", "\\", 5},  // 安装\ .
-        FindCase{"a lead byte at the very end ends the search", "a\x95", "\\", -1}),
+        FindCase{"sought longer than text", "abc", "abcd", -1},
+        FindCase{"sought at the very end", "xyzab", "ab", 4},
+        FindCase{"second occurrence", "xabab", "ab", 2},
+        // 0x5C as the trail byte of a double-byte character is no separator.
+        FindCase{"trail byte 5C only", "\x95\x5C", "\\", -1},
+        FindCase{"trail byte 5C then separator", "\x95\x5C\\", "\\", 3},
+        FindCase{"Chinese folder then separator", "\xB0\xB2\xD7\xB0\\", "\\", 5},
+        // A character never starts on its second byte, even when the bytes
+        // after it would match.
+        FindCase{"match across a character boundary", "\xB0\xB2\x41", "\xB2\x41", -1},
+        FindCase{"double-byte character sought", "a\xB0\xB2", "\xB0\xB2", 2},
+        // A trail byte that looks like a letter keeps its case.
+        FindCase{"trail byte letter keeps case", "\x81\x61", "\x81\x41", -1},
+        FindCase{"trail byte letter equal", "x\x81\x61", "\x81\x61", 2},
+        // A lead byte at the very end ends the search.
+        FindCase{"lead byte at the end", "a\x95", "\\", -1},
+        FindCase{"lead byte alone", "\x95", "b", -1}),
     NamedBy<&FindCase::what>());
 
 TEST(JoinTextsTest, JoinsInOrderAndAlwaysGivesANewText) {

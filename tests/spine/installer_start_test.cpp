@@ -141,11 +141,14 @@ TEST_F(InstallerStart, ReplacesALongerArchiveButLeavesAReadOnlyOneAlone) {
   EXPECT_EQ(*again.files().readFile(kTempArchive), longer);
 }
 
-TEST_F(InstallerStart, AWriteThatRunsOutOfRoomStopsPartWay) {
-  const uint64_t room = 1000;
-  sim.files().setCapacity(sim.files().usedBytes() + room);
+TEST_F(InstallerStart, AWriteThatRunsOutOfRoomLeavesTheEarlierArchiveWhole) {
+  const std::vector<uint8_t> earlier(500, 0x42);
+  sim.files().putFile(kTempArchive, earlier);
+  sim.files().setCapacity(sim.files().usedBytes() + 1000);
   runInstaller(2000);
-  EXPECT_EQ(sim.files().readFile(kTempArchive)->size(), room);
+  EXPECT_EQ(*sim.files().readFile(kTempArchive), earlier);
+  // Nothing of the broken write is left beside it.
+  EXPECT_EQ(sim.files().list("C:\\Users\\Tester\\AppData\\Local\\Temp").size(), 1u);
 }
 
 TEST_F(InstallerStart, MakesTheProductFolderEarlyOnlyWithoutAWindowsFolder) {
