@@ -60,6 +60,8 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
 
 // Files and folders.
 constexpr int kDesktopFolder = 3, kStartMenuFolder = 5, kTempFolder = 11;
+// The folder with one final "\", or the empty text when the system gives
+// none; one whose path code page 936 cannot write is a fatal error.
 Text GetSpecialFolder(int folder);
 bool WriteBytesToFile(std::string_view path, ByteBlock block);
 bool CreateFolder(std::string_view path);

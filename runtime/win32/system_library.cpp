@@ -14,10 +14,3 @@ HMODULE LoadSystemLibrary(std::string_view name) {
   const std::wstring path = std::wstring(folder, length) + L"\\" + wide;
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
-
-void* FindSystemLibraryRoutine(std::string_view library, std::string_view routine) {
-  HMODULE module = LoadSystemLibrary(library);
-  if (!module) return nullptr;
-  const std::string name(routine);
-  return reinterpret_cast<void*>(GetProcAddress(module, name.c_str()));
-}

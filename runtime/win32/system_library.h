@@ -9,9 +9,6 @@
 // folder; null when it is not there or the name holds a path.
 HMODULE LoadSystemLibrary(std::string_view name);
 
-// The address of `routine` in the system library `library`, or null.
-void* FindSystemLibraryRoutine(std::string_view library, std::string_view routine);
-
 // Converts a routine address looked up by name to its typed pointer.
 template <typename Fn>
 Fn RoutineAs(FARPROC address) {
