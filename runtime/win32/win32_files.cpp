@@ -1,6 +1,7 @@
 #include "win32_files.h"
 
 #include <algorithm>
+#include <string>
 
 #include "text_convert.h"
 
@@ -78,6 +79,19 @@ class Win32ReadFile : public PlatformReadFile {
  private:
   HANDLE handle_;
 };
+
+// Whether another program holds the file open in a way that keeps it from
+// being replaced.
+bool HeldByAnother(const std::wstring& path) {
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
 
 DWORD Attributes(std::string_view path) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
@@ -197,7 +211,9 @@ FileError ReplaceFile(std::string_view from, std::string_view to) {
   if (MoveFileExW(source.c_str(), target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return FileError::None;
-  const FileError error = FileErrorFromSystem(GetLastError());
+  FileError error = FileErrorFromSystem(GetLastError());
+  // A file in use is refused as access denied; the user is told which.
+  if (error == FileError::Denied && HeldByAnother(target)) error = FileError::InUse;
   if (clear) SetFileAttributesW(target.c_str(), attributes);
   return error;
 }
