@@ -15,7 +15,7 @@ cmake --build --preset windows
 exe="$PWD/build/windows/product/ZorvaneSetup.exe"
 close_tool="$PWD/build/windows/tests/wine/close_window.exe"
 if [ ! -f "$exe" ]; then
-  echo "run: no $exe; the Windows entry app/win_main.cpp is not there yet" >&2
+  echo "run: no $exe; the cross build did not make it" >&2
   exit 1
 fi
 

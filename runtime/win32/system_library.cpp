@@ -14,3 +14,13 @@ HMODULE LoadSystemLibrary(std::string_view name) {
   const std::wstring path = std::wstring(folder, length) + L"\\" + wide;
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
+
+void RestrictLibrarySearch() {
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  using SetDefaultDirs = BOOL(WINAPI*)(DWORD);
+  auto setDefault =
+      RoutineAs<SetDefaultDirs>(GetProcAddress(kernel, "SetDefaultDllDirectories"));
+  if (setDefault) setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // Older systems: at least take the current folder out of the search.
+  SetDllDirectoryW(L"");
+}
