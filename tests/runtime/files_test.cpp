@@ -2,9 +2,17 @@
 // simulated machine's file system. The write and folder tables are shared
 // with the Windows test program, which runs them on Windows under Wine.
 #include <cctype>
+#include <ostream>
 
 #include "tests/runtime/file_cases.h"
 #include "tests/support/runtime_fixture.h"
+
+// A case prints as its description, in failures and in the test list alike.
+namespace file_cases {
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const OperationCase& c, std::ostream* out) { *out << c.what; }
+}  // namespace file_cases
 
 namespace {
 
@@ -50,6 +58,8 @@ struct UnnamedFolderCase {
   int folder;
   const char* message;
 };
+
+void PrintTo(const UnnamedFolderCase& c, std::ostream* out) { *out << c.what; }
 
 class UnnamedFolders : public Files, public testing::WithParamInterface<UnnamedFolderCase> {};
 
@@ -152,5 +162,19 @@ TEST_P(CreateFolders, MakesOneLevelOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreateFolders, testing::ValuesIn(file_cases::kFolderCases),
                          NameOfCase<file_cases::FolderCase>);
+
+class PlatformFileOperations : public Files,
+                               public testing::WithParamInterface<file_cases::OperationCase> {};
+
+// Left out until the simulated machine has these operations (the defaults
+// of Platform fail them) and SimBench reads its time stamps.
+TEST_P(PlatformFileOperations, DISABLED_AgreeWithWindows) {
+  SimBench bench(sim.files());
+  EXPECT_EQ(file_cases::RunOperationCase(bench, sim, GetParam()), file_cases::Failures{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformFileOperations,
+                         testing::ValuesIn(file_cases::kOperationCases),
+                         NameOfCase<file_cases::OperationCase>);
 
 }  // namespace
