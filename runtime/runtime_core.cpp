@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "runtime.h"
-#include "system_routines.h"
 
 namespace {
 Runtime* g_current = nullptr;
@@ -28,7 +27,6 @@ Runtime* Runtime::CurrentOrNull() { return g_current; }
 
 void Runtime::start() {
   platform_.startUp();
-  SetUpSystemRoutineTable();
   templates_ = templateSource_ ? templateSource_() : nullptr;
   if (!templates_ || templates_->empty()) FatalRuntimeError("载入窗口模板数据段出错!");
 }
@@ -70,7 +68,7 @@ WindowModel* Runtime::stillOpen(WindowLoad load) {
 WindowId Runtime::windowOfHandle(intptr_t handle) {
   if (handle == 0) return 0;
   for (auto& w : windows_)
-    if (w->life == WindowLife::Open && platform_.nativeHandle(w->id) == handle) return w->id;
+    if (w->life == WindowLife::Open && platform_.windowHandleNumber(w->id) == handle) return w->id;
   return 0;
 }
 
@@ -375,13 +373,15 @@ void Runtime::onMessageBoxClosed(int box, int result) {
 
 intptr_t Runtime::sendWindowMessage(WindowModel& w, uint32_t message, uintptr_t wParam,
                                     intptr_t lParam) {
+  (void)lParam;  // the drag starts where the pointer is
+  // The press on the caption is the one message the handlers send; no other
+  // reaches the window.
+  if (message != WM_NCLBUTTONDOWN_MESSAGE || wParam != HTCAPTION_AREA) return 0;
   const WindowLoad load = w.load();
-  intptr_t answer = platform_.sendWindowMessage(load.id, message, wParam, lParam);
-  if (message == WM_NCLBUTTONDOWN_MESSAGE) {
-    // The move loop took the button's release; no control keeps its press.
-    if (WindowModel* still = stillOpen(load)) still->pressedControl = -1;
-  }
-  return answer;
+  platform_.beginWindowDrag(load.id);
+  // The move loop took the button's release; no control keeps its press.
+  if (WindowModel* still = stillOpen(load)) still->pressedControl = -1;
+  return 0;
 }
 
 int32_t Runtime::playTransition(WindowModel& w, int mode) {

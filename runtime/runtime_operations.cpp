@@ -160,7 +160,7 @@ intptr_t SendWindowMessage(ControlRef ref, uint32_t message, uintptr_t wParam, i
 }
 
 intptr_t GetWindowHandle(ControlRef ref) {
-  return Rt().platform().nativeHandle(ExistingWindow(ref).id);
+  return Rt().platform().windowHandleNumber(ExistingWindow(ref).id);
 }
 
 int32_t SkinWindowCommand(ControlRef skinnedWindow, int command, int a, int b) {
@@ -176,12 +176,29 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
   return Rt().messageBox(std::move(model));
 }
 
+namespace {
+std::string_view SpecialFolderName(int folder) {
+  switch (folder) {
+    case kDesktopFolder: return "桌面";
+    case kStartMenuFolder: return "开始菜单";
+    case kTempFolder: return "临时";
+    default: return "系统";
+  }
+}
+}  // namespace
+
 Text GetSpecialFolder(int folder) {
   Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
-  std::optional<Text> path = platform.specialFolder(folder);
-  if (!path || path->empty()) return Text();
-  if (!EndsWithSeparator(*path)) path->push_back('\\');
-  return *path;
+  FolderLookup found = platform.specialFolder(folder);
+  if (found.outcome == FolderLookup::Outcome::NotRepresentable) {
+    // Any stand-in text would name another folder, or the root of a drive
+    // once a handler joins a name to it.
+    FatalRuntimeError(JoinTexts({"无法使用", SpecialFolderName(folder),
+                                 "文件夹：它的路径含有代码页936无法表示的字符，且没有可用的短路径"}));
+  }
+  if (found.outcome == FolderLookup::Outcome::Missing || found.path.empty()) return Text();
+  if (!EndsWithSeparator(found.path)) found.path.push_back('\\');
+  return found.path;
 }
 
 namespace {

@@ -28,7 +28,7 @@ cmake --build --preset "$preset"
 exe="$PWD/build/$preset/product/ZorvaneSetup.exe"
 close_tool="$PWD/build/$preset/tests/wine/close_window.exe"
 if [ ! -f "$exe" ]; then
-  echo "run: no $exe; the Windows entry app/win_main.cpp is not there yet" >&2
+  echo "run: no $exe; the cross build did not make it" >&2
   exit 1
 fi
 

@@ -81,7 +81,12 @@ std::optional<std::string> SimFileSystem::key(std::string_view path) const {
 }
 
 std::string SimFileSystem::parentKey(const std::string& key) {
-  size_t cut = key.rfind('\\');
+  // The last separator that is not the trail byte of a double-byte character.
+  size_t cut = std::string::npos;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (IsLeadByte(key[i])) ++i;
+    else if (key[i] == '\\') cut = i;
+  }
   return cut == std::string::npos ? std::string() : key.substr(0, cut);
 }
 

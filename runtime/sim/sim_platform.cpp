@@ -26,10 +26,6 @@ class FlagScope {
   bool saved_;
 };
 
-int SimPathIsDirectoryA(const char* path) {
-  return SimPlatform::Current()->files().isFolder(path) ? 1 : 0;
-}
-
 class SimFile : public PlatformFile {
  public:
   SimFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
@@ -83,14 +79,13 @@ const WindowView* ScreenShot::window(WindowId id) const {
 SimPlatform* SimPlatform::Current() { return g_current; }
 
 SimPlatform::SimPlatform() {
-  specialFolders_[3] = Text("C:\\Users\\Tester\\Desktop");
-  specialFolders_[5] = Text("C:\\Users\\Tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu");
-  specialFolders_[11] = Text("C:\\Users\\Tester\\AppData\\Local\\Temp\\");
-  for (const auto& [n, path] : specialFolders_) files_.makeFolders(*path);
+  setSpecialFolder(3, Text("C:\\Users\\Tester\\Desktop"));
+  setSpecialFolder(5, Text("C:\\Users\\Tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu"));
+  setSpecialFolder(11, Text("C:\\Users\\Tester\\AppData\\Local\\Temp\\"));
+  for (const auto& [n, found] : specialFolders_) files_.makeFolders(found.path);
   files_.makeFolders("C:\\Windows\\System32");
   files_.makeFolders("C:\\Users\\Tester\\Downloads");
-  systemLibraries_["shlwapi.dll"]["PathIsDirectoryA"] =
-      reinterpret_cast<void*>(&SimPathIsDirectoryA);
+  systemLibraries_["shlwapi.dll"] = {"PathIsDirectoryA", "PathIsDirectoryW"};
   shots_.push_back({});
 }
 
@@ -99,7 +94,12 @@ SimPlatform::~SimPlatform() {
 }
 
 void SimPlatform::setSpecialFolder(int folder, std::optional<Text> path) {
-  specialFolders_[folder] = std::move(path);
+  specialFolders_[folder] = path ? FolderLookup{FolderLookup::Outcome::Found, std::move(*path)}
+                                 : FolderLookup{FolderLookup::Outcome::Missing, Text()};
+}
+
+void SimPlatform::setSpecialFolderNotRepresentable(int folder) {
+  specialFolders_[folder] = FolderLookup{FolderLookup::Outcome::NotRepresentable, Text()};
 }
 
 void SimPlatform::removeSystemLibrary(std::string_view library) {
@@ -336,18 +336,15 @@ void SimPlatform::controlChanged(WindowId, int) {
   record();
 }
 
-intptr_t SimPlatform::sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
-                                        intptr_t) {
-  constexpr uint32_t kNonClientButtonDown = 0xA1;
-  constexpr uintptr_t kCaption = 2;
-  if (message != kNonClientButtonDown || wParam != kCaption || !buttonDown_) return 0;
-  // The system's move loop: runs until the button is released, handling
-  // every other event meanwhile.
+void SimPlatform::beginWindowDrag(WindowId window) {
+  // Like the system's: no loop unless the left button is down.
+  if (!buttonDown_) return;
+  // The move loop: runs until the button is released, handling every other
+  // event meanwhile.
   dragWindow_ = window;
   while (buttonDown_ && dragWindow_) handleNextEvent(kWaitForever);
   dragWindow_ = 0;
   capture_ = 0;
-  return 0;
 }
 
 void SimPlatform::drawTransitionFrame(WindowId window, int alpha, Rect rect) {
@@ -387,9 +384,9 @@ void SimPlatform::exitProcess(int code) { throw ProcessExited{code}; }
 
 // --- Files ------------------------------------------------------------------
 
-std::optional<Text> SimPlatform::specialFolder(int folder) {
+FolderLookup SimPlatform::specialFolder(int folder) {
   auto it = specialFolders_.find(folder);
-  return it == specialFolders_.end() ? std::nullopt : it->second;
+  return it == specialFolders_.end() ? FolderLookup{} : it->second;
 }
 
 std::unique_ptr<PlatformFile> SimPlatform::createFileForWriting(std::string_view path) {
@@ -408,13 +405,16 @@ std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, Fil
 
 bool SimPlatform::createDirectory(std::string_view path) { return files_.createFolder(path); }
 
-void* SimPlatform::findSystemRoutine(std::string_view library, std::string_view routine) {
-  // Only the system's own libraries count; a file of the same name in the
-  // program's folder is never looked at.
-  auto lib = systemLibraries_.find(Lower(library));
-  if (lib == systemLibraries_.end()) return nullptr;
-  auto it = lib->second.find(std::string(routine));
-  return it == lib->second.end() ? nullptr : it->second;
+SystemFolderTest SimPlatform::isFolderBySystemRoutine(std::string_view path) {
+  if (!folderTestLoaded_) {
+    // Only the system's own libraries count; a file of the same name in the
+    // program's folder is never looked at.
+    auto lib = systemLibraries_.find("shlwapi.dll");
+    if (lib == systemLibraries_.end() || !lib->second.count("PathIsDirectoryW"))
+      return SystemFolderTest::Unavailable;
+    folderTestLoaded_ = true;
+  }
+  return files_.isFolder(path) ? SystemFolderTest::Folder : SystemFolderTest::NotFolder;
 }
 
 // --- The record of the screen -----------------------------------------------

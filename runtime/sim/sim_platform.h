@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <queue>
+#include <set>
 #include <vector>
 
 #include "../platform.h"
@@ -94,6 +95,10 @@ class SimPlatform : public Platform {
   void setTickBase(uint32_t base) { tickBase_ = base; }
   void setProgramPath(Text path) { programPath_ = std::move(path); }
   void setSpecialFolder(int folder, std::optional<Text> path);
+  // The folder's path holds a character that code page 936 lacks, and it
+  // has no short form that 936 can write either.
+  void setSpecialFolderNotRepresentable(int folder);
+  // The system library and its routines are not there.
   void removeSystemLibrary(std::string_view library);
   void failWindowCreation(WindowId window) { failingWindows_.push_back(window); }
   void failThreadCreation() { threadsFail_ = true; }
@@ -162,9 +167,8 @@ class SimPlatform : public Platform {
   void enableWindow(WindowId window, bool enabled) override;
   void controlChanged(WindowId window, int control) override;
   void setTimer(WindowId window, int control, uint32_t periodMs) override;
-  intptr_t nativeHandle(WindowId window) override { return 0x1000 + window; }
-  intptr_t sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam) override;
+  intptr_t windowHandleNumber(WindowId window) override { return 0x1000 + window; }
+  void beginWindowDrag(WindowId window) override;
   void drawTransitionFrame(WindowId window, int alpha, Rect rect) override;
   void endTransition(WindowId window) override;
   void openMessageBox(int box, const MessageBoxModel& model) override;
@@ -176,10 +180,10 @@ class SimPlatform : public Platform {
   // not on the user-interface thread, except inside a call carried over.
   bool onUserInterfaceThread() override { return !inStartedThread_; }
   void callOnUserInterfaceThread(const std::function<void()>& call) override;
-  std::optional<Text> specialFolder(int folder) override;
+  FolderLookup specialFolder(int folder) override;
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
-  void* findSystemRoutine(std::string_view library, std::string_view routine) override;
+  SystemFolderTest isFolderBySystemRoutine(std::string_view path) override;
   std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
   bool fileExists(std::string_view path) override { return files_.isFile(path); }
   bool folderExists(std::string_view path) override { return files_.isFolder(path); }
@@ -220,8 +224,10 @@ class SimPlatform : public Platform {
   ScreenSize screen_{1920, 1080};
   uint32_t tickBase_ = 0;
   Text programPath_ = "C:\\Users\\Tester\\Downloads\\ZorvaneSetup.exe";
-  std::map<int, std::optional<Text>> specialFolders_;
-  std::map<std::string, std::map<std::string, void*>> systemLibraries_;
+  std::map<int, FolderLookup> specialFolders_;
+  // The system's libraries by lower-case name, with the routines they export.
+  std::map<std::string, std::set<std::string>> systemLibraries_;
+  bool folderTestLoaded_ = false;  // once found, a routine stays loaded
   std::vector<WindowId> failingWindows_;
   bool threadsFail_ = false;
   uint32_t threadDelay_ = 0;

@@ -305,4 +305,15 @@ TEST_F(InstallerStart, AMissingSystemRoutineIsFatalWithItsNames) {
   EXPECT_TRUE(sim.files().isFile(kTempArchive));
 }
 
+TEST_F(InstallerStart, ATemporaryFolderThatCodePage936CannotNameGetsNoArchiveAnywhere) {
+  sim.setSpecialFolderNotRepresentable(kTempFolder);
+  SimRunResult result = runInstaller();
+  ExpectFatal(sim, result,
+              "无法使用临时文件夹：它的路径含有代码页936无法表示的字符，且没有可用的短路径");
+  // Not in another folder, nor as "\tmp.zip" at the root of a drive.
+  for (const char* drive : {"C:\\", "D:\\"})
+    for (const Text& path : sim.files().list(drive))
+      EXPECT_EQ(path.find("TMP.ZIP"), std::string::npos) << path;
+}
+
 }  // namespace
