@@ -246,7 +246,7 @@ void Runtime::destroyWindow(WindowModel& w) {
   }
 }
 
-void Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b) {
+bool Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b) {
   const std::vector<EventBinding>& events =
       control == 0 ? w.tmpl->events : w.controls[control].tmpl->events;
   for (const EventBinding& binding : events) {
@@ -254,8 +254,18 @@ void Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b
     if (auto h = std::get_if<PlainHandler>(&binding.handler)) (*h)();
     else if (auto h = std::get_if<PressHandler>(&binding.handler)) (*h)(a, b);
     else if (auto h = std::get_if<ValueHandler>(&binding.handler)) (*h)(a);
-    return;
+    else if (auto h = std::get_if<AnsweringValueHandler>(&binding.handler)) return (*h)(a);
+    return true;
   }
+  return true;
+}
+
+bool Runtime::raiseValueEvent(ControlRef ref, int event, int32_t value) {
+  WindowModel* w = alive(ref.window);
+  if (!w || ref.control <= 0 || ref.control >= static_cast<int>(w->controls.size()) ||
+      !w->controls[ref.control].tmpl)
+    return true;
+  return raise(*w, ref.control, event, value);
 }
 
 void Runtime::onTimer(WindowId window, int control) {

@@ -42,6 +42,10 @@ class Runtime : public EventSink {
   int32_t playTransition(WindowModel& w, int mode);
   int32_t messageBox(MessageBoxModel model);
   void handlePendingEvents();
+  // Raises a value event of a control while its window exists. False when
+  // the handler answered false; true when it answered true, gave no answer,
+  // or was not reached.
+  bool raiseValueEvent(ControlRef control, int event, int32_t value);
 
   // EventSink
   void onTimer(WindowId window, int control) override;
@@ -62,7 +66,7 @@ class Runtime : public EventSink {
   };
 
   const WindowTemplate* findTemplate(WindowId id) const;
-  void raise(WindowModel& w, int control, int event, int32_t a = 0, int32_t b = 0);
+  bool raise(WindowModel& w, int control, int event, int32_t a = 0, int32_t b = 0);
   void showWindow(WindowModel& w, bool shown, bool activate);
   void setEnabled(WindowModel& w, bool enabled);
   void destroyWindow(WindowModel& w);

@@ -21,13 +21,55 @@ class SimFile : public PlatformFile {
   SimFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
   ~SimFile() override { files_.close(handle_); }
   size_t write(const uint8_t* data, size_t size) override {
-    return files_.write(handle_, data, size);
+    const size_t written = files_.write(handle_, data, size);
+    // The one way a write of this machine falls short.
+    lastError_ = written < size ? FileError::DiskFull : FileError::None;
+    return written;
   }
+  FileError lastError() override { return lastError_; }
 
  private:
   SimFileSystem& files_;
   int handle_;
+  FileError lastError_ = FileError::None;
 };
+
+class SimReadFile : public PlatformReadFile {
+ public:
+  SimReadFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
+  ~SimReadFile() override { files_.close(handle_); }
+  size_t read(uint8_t* data, size_t size) override {
+    const size_t got = files_.read(handle_, position_, data, size);
+    position_ += got;
+    return got;
+  }
+  bool seek(uint64_t offset) override {
+    if (offset > files_.sizeOf(handle_)) return false;
+    position_ = offset;
+    return true;
+  }
+  uint64_t position() override { return position_; }
+  uint64_t size() override { return files_.sizeOf(handle_); }
+
+ private:
+  SimFileSystem& files_;
+  int handle_;
+  uint64_t position_ = 0;
+};
+
+FileError ErrorOf(SimFileSystem::OpenResult result) {
+  using R = SimFileSystem::OpenResult;
+  switch (result) {
+    case R::Ok: return FileError::None;
+    case R::NotFound: return FileError::NotFound;
+    case R::NoFolder: return FileError::NoFolder;
+    case R::Denied: return FileError::Denied;
+    case R::InUse: return FileError::InUse;
+    case R::BadPath: return FileError::BadPath;
+    case R::Exists: return FileError::Other;
+  }
+  return FileError::Other;
+}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -326,6 +368,33 @@ std::unique_ptr<PlatformFile> SimPlatform::createFileForWriting(std::string_view
 }
 
 bool SimPlatform::createDirectory(std::string_view path) { return files_.createFolder(path); }
+
+FileError SimPlatform::lastFolderError() { return ErrorOf(files_.lastFolderResult()); }
+
+std::unique_ptr<PlatformReadFile> SimPlatform::openFileForReading(std::string_view path,
+                                                                  FileError* error) {
+  int handle = 0;
+  const SimFileSystem::OpenResult result = files_.openForReading(path, &handle);
+  if (error) *error = ErrorOf(result);
+  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimReadFile>(files_, handle);
+}
+
+std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, FileError* error) {
+  int handle = 0;
+  const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle);
+  if (error) *error = ErrorOf(result);
+  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimFile>(files_, handle);
+}
+
+FileError SimPlatform::replaceFile(std::string_view from, std::string_view to) {
+  return ErrorOf(files_.replace(from, to));
+}
+
+bool SimPlatform::deleteFile(std::string_view path) {
+  return files_.deleteFile(path) == SimFileSystem::OpenResult::Ok;
+}
 
 void* SimPlatform::findSystemRoutine(std::string_view library, std::string_view routine) {
   // Only the system's own libraries count; a file of the same name in the

@@ -4,8 +4,9 @@
 // change in the packing tool must show up here rather than on a user's disk.
 
 #include <gtest/gtest.h>
-#include <minizip/unzip.h>
 #include <zlib.h>
+
+#include "unzip.h"
 
 #include <chrono>
 #include <cstdint>
