@@ -173,6 +173,13 @@ bool SimFileSystem::holdOpen(std::string_view path, bool held) {
   return setFlag(path, &Node::heldByOther, held);
 }
 
+std::map<std::string, SimFileSystem::Entry> SimFileSystem::snapshot() const {
+  std::map<std::string, Entry> all;
+  for (const auto& [k, node] : nodes_)
+    all[k] = Entry{node.folder, node.data, node.readOnly, node.hidden, node.time};
+  return all;
+}
+
 bool SimFileSystem::isReadOnly(std::string_view path) const {
   auto k = key(path);
   const Node* node = k ? find(*k) : nullptr;

@@ -38,6 +38,15 @@ class SimFileSystem {
   bool holdOpen(std::string_view path, bool held);
   // Every path below a folder, in upper case (for assertions).
   std::vector<Text> list(std::string_view folder) const;
+  // Every file and folder with its state, by key (to compare whole disks).
+  struct Entry {
+    bool folder = false;
+    std::vector<uint8_t> data;
+    bool readOnly = false, hidden = false;
+    std::optional<uint32_t> time;
+    bool operator==(const Entry&) const = default;
+  };
+  std::map<std::string, Entry> snapshot() const;
   bool isReadOnly(std::string_view path) const;
   bool isHidden(std::string_view path) const;
   // The time stamp last set on the file, as a ZIP entry stores it.

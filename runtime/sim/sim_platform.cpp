@@ -336,7 +336,8 @@ void SimPlatform::openMessageBox(int box, const MessageBoxModel& model) {
   openBoxes_[box] = boxes_.size();
   boxes_.push_back({now_, 0, model, -1});
   if (scriptedAnswers_.empty()) return;
-  auto [button, after] = scriptedAnswers_.front();
+  const auto [answer, after] = scriptedAnswers_.front();
+  const int button = answer;  // a lambda cannot capture a structured binding in clang 14
   scriptedAnswers_.erase(scriptedAnswers_.begin());
   at(now_ + after, [this, box, button] {
     if (openBoxes_.count(box) && sink_) sink_->onMessageBoxClosed(box, button);

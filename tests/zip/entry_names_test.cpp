@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"chinese name", "\xd6\xd0\xce\xc4.txt", true},  // 中文
         NameCase{"trail byte 5c", "\x81\x5c.txt", true},       // 乗
         NameCase{"trail byte 7c", "\x81\x7c.txt", true},       // 亅
+        NameCase{"device word behind a trail byte 5c", "\x81\x5c" "CON", true},  // 乗CON
         NameCase{"euro sign", "\x80.txt", true},
         NameCase{"device lower case in a folder", "a/com1/b.txt", false},
         NameCase{"device as a folder", "aux/b.txt", false},

@@ -99,7 +99,7 @@ std::vector<HostileArchive> HostileArchives() {
   // Bombs: nothing past the stored size, nothing past the disk.
   {
     ZipEntry liar = File("bomb.bin");
-    liar.data = Bytes(4u << 20, 0);
+    liar.data = Bytes(4u << 20, 0);  // more than the disk holds
     liar.uncompressedSize = 1000;
     all.push_back(Damaged("deflates past its stored size", MakeZip({liar})));
     ZipEntry stored = File("stored.bin");
@@ -108,11 +108,11 @@ std::vector<HostileArchive> HostileArchives() {
     stored.payload = Bytes(5000, 'x');
     all.push_back(Damaged("stored data longer than its size", MakeZip({stored})));
     ZipEntry honest = File("big.bin");
-    honest.data = Bytes(64u << 20, 0);
+    honest.data = Bytes(16u << 20, 0);
     all.push_back({"honest entry larger than the disk", MakeZip({honest}), Outcome::Fails,
                    UnpackFailure::DiskFull, true});
     ZipEntry quarter = File("part0.bin");
-    quarter.data = Bytes(3u << 20, 0);
+    quarter.data = Bytes(400u << 10, 0);
     std::vector<ZipEntry> overlapping = {quarter};
     for (int i = 1; i < 8; ++i) {
       ZipEntry again = quarter;

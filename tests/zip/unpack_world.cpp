@@ -75,14 +75,7 @@ UnpackOutcome RunUnpack(SimPlatform& sim, ControlRef zip, std::string_view archi
 
 namespace {
 
-struct NodeState {
-  bool folder = false;
-  Bytes data;
-  bool readOnly = false, hidden = false;
-  std::optional<uint32_t> time;
-  bool operator==(const NodeState&) const = default;
-};
-using Snapshot = std::map<std::string, NodeState>;
+using Snapshot = std::map<std::string, SimFileSystem::Entry>;
 
 bool Below(const std::string& key, const std::string& folderKey) {
   return key == folderKey || key.rfind(folderKey + "\\", 0) == 0;
@@ -90,21 +83,9 @@ bool Below(const std::string& key, const std::string& folderKey) {
 
 // Every file and folder of the machine but those in `excluded`.
 Snapshot Take(const SimFileSystem& files, const std::string& excluded) {
-  Snapshot snapshot;
-  for (const char* drive : {"C:\\", "D:\\"}) {
-    for (const Text& key : files.list(drive)) {
-      if (!excluded.empty() && Below(key, excluded)) continue;
-      NodeState state;
-      state.folder = files.isFolder(key);
-      if (!state.folder) {
-        state.data = *files.readFile(key);
-        state.readOnly = files.isReadOnly(key);
-        state.hidden = files.isHidden(key);
-        state.time = files.fileTime(key);
-      }
-      snapshot[key] = std::move(state);
-    }
-  }
+  Snapshot snapshot = files.snapshot();
+  if (!excluded.empty())
+    std::erase_if(snapshot, [&](const auto& entry) { return Below(entry.first, excluded); });
   return snapshot;
 }
 
@@ -146,7 +127,7 @@ HostileVerdict UnpackHostile(const Bytes& archive) {
       if (!outsideAfter.count(key)) faults.push_back("removed outside the destination: " + key);
   }
   verdict.destinationUnchanged = Take(files, "") == allBefore;
-  for (const Text& key : files.list("C:\\"))
+  for (const auto& [key, entry] : files.snapshot())
     if (key.find("~ZORVANE") != std::string::npos) faults.push_back("temporary file left: " + key);
 
   if (o.result != 1 && o.result != 0) faults.push_back("result " + std::to_string(o.result));

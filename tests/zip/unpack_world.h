@@ -54,7 +54,7 @@ UnpackOutcome RunUnpack(SimPlatform& sim, ControlRef zip, std::string_view archi
 struct HostileWorld {
   static constexpr const char* kArchive = "C:\\Users\\Tester\\AppData\\Local\\Temp\\\\tmp.zip";
   static constexpr const char* kDestination = "C:\\Program Files\\Zorvane\\";
-  static constexpr uint64_t kRoomLeft = 4u << 20;
+  static constexpr uint64_t kRoomLeft = 1u << 20;
 };
 
 struct HostileVerdict {
