@@ -6,7 +6,12 @@
 #
 # scripts/install-deps.sh fetches the sources (scripts/fetch-minizip.sh);
 # the configure step only looks for them.
-set(ZORVANE_DEPS_DIR "${CMAKE_SOURCE_DIR}/build/_deps" CACHE PATH
+if(DEFINED ENV{ZORVANE_DEPS_DIR})
+  set(deps_default "$ENV{ZORVANE_DEPS_DIR}")
+else()
+  set(deps_default "${CMAKE_SOURCE_DIR}/build/_deps")
+endif()
+set(ZORVANE_DEPS_DIR "${deps_default}" CACHE PATH
     "Folder into which scripts/fetch-minizip.sh unpacked the zlib sources")
 
 set(zlib_tree ${ZORVANE_DEPS_DIR}/zlib)
