@@ -40,7 +40,16 @@ else()
   target_link_libraries(zorvane_zlib INTERFACE ZLIB::ZLIB)
 endif()
 
-add_library(zorvane_minizip STATIC ${minizip_dir}/ioapi.c ${minizip_dir}/unzip.c)
+add_library(zorvane_minizip STATIC
+  ${minizip_dir}/ioapi.c
+  ${minizip_dir}/unzip.c
+  ${CMAKE_SOURCE_DIR}/runtime/zip_refused_default_files.c)
+# The reader's fallback to stdio's fopen of an ANSI path is cut off: it is
+# never taken, and with it gone (and the unused parts of ioapi.c collected
+# by the linker) no fopen reaches the product.
+set_source_files_properties(${minizip_dir}/unzip.c PROPERTIES
+  COMPILE_DEFINITIONS fill_fopen64_filefunc=zorvane_refused_default_files)
+target_compile_options(zorvane_minizip PRIVATE -ffunction-sections -fdata-sections)
 # Before any system copy of minizip's headers.
 target_include_directories(zorvane_minizip SYSTEM BEFORE PUBLIC ${minizip_dir})
 target_link_libraries(zorvane_minizip PUBLIC zorvane_zlib)

@@ -27,5 +27,5 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 exec "$build/tests/zip/unpack_fuzzer" \
   -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$build/findings/" \
+  -artifact_prefix="$build/findings/" -dict=tests/zip/zip.dict \
   "$build/corpus" "$build/seeds"
