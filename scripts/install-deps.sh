@@ -2,7 +2,7 @@
 # Installs what the build and the tests need on Debian 12; safe to run again.
 set -euo pipefail
 
-need=(cmake ninja-build g++ python3 pkg-config zlib1g-dev libgtest-dev googletest
+need=(cmake ninja-build g++ python3 zlib1g-dev libgtest-dev googletest
       mingw-w64 g++-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev
       clang libclang-rt-14-dev
       wine wine32 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei)
