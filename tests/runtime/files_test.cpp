@@ -148,8 +148,9 @@ class SimBench : public file_cases::Bench {
     return files_.readFile(path);
   }
   bool isFolder(const Text& path) override { return files_.isFolder(path); }
-  // The simulated file system keeps no times yet.
-  std::optional<DosDateTime> writtenStamp(const Text&) override { return std::nullopt; }
+  std::optional<DosDateTime> writtenStamp(const Text& path) override {
+    return files_.fileTime(path);
+  }
 
  private:
   SimFileSystem& files_;
@@ -204,9 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CreateFolders, testing::ValuesIn(file_cases::kFo
 class PlatformFileOperations : public Files,
                                public testing::WithParamInterface<file_cases::OperationCase> {};
 
-// Left out until the simulated machine has these operations (the defaults
-// of Platform fail them) and SimBench reads its time stamps.
-TEST_P(PlatformFileOperations, DISABLED_AgreeWithWindows) {
+TEST_P(PlatformFileOperations, AgreeWithWindows) {
   SimBench bench(sim.files());
   EXPECT_EQ(file_cases::RunOperationCase(bench, sim, GetParam()), file_cases::Failures{});
 }
