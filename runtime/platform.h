@@ -35,6 +35,10 @@ class EventSink {
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 
+// A time stamp as a ZIP entry stores it: MS-DOS date (high 16 bits) and time
+// (low 16 bits), local time.
+using DosDateTime = uint32_t;
+
 // A file open for writing, shared with nobody; closed when destroyed.
 class PlatformFile {
  public:
@@ -43,6 +47,16 @@ class PlatformFile {
   virtual size_t write(const uint8_t* data, size_t size) = 0;
   // Why the last write fell short.
   virtual FileError lastError() { return FileError::Other; }
+  // Sets when the file was last written (`stamp` in local time); closing it
+  // afterwards keeps that time.
+  virtual bool setWrittenTime(DosDateTime stamp) { (void)stamp; return false; }
+  // Closes the file and moves it over `target` in the same folder, as
+  // Platform::replaceFile does (a read-only or hidden file there is replaced
+  // too; on failure both stay as they were). Closed either way.
+  virtual FileError closeAndMoveOver(std::string_view target) {
+    (void)target;
+    return FileError::Other;
+  }
 };
 
 // A file open for reading, others may read it too; closed when destroyed.
@@ -57,10 +71,6 @@ class PlatformReadFile {
   virtual uint64_t position() = 0;
   virtual uint64_t size() = 0;
 };
-
-// A time stamp as a ZIP entry stores it: MS-DOS date (high 16 bits) and time
-// (low 16 bits), local time.
-using DosDateTime = uint32_t;
 
 // A shell link as the runtime writes it.
 struct ShellLink {

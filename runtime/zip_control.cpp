@@ -97,9 +97,13 @@ class TemporaryFile {
     return FileError::Other;
   }
   PlatformFile& file() { return *file_; }
-  void close() { file_.reset(); }
-  const Text& path() const { return path_; }
-  void movedAway() { moved_ = true; }
+  // Closes it and moves it over `target`; on failure it is removed later.
+  FileError moveOver(std::string_view target) {
+    const FileError error = file_->closeAndMoveOver(target);
+    file_.reset();
+    moved_ = error == FileError::None;
+    return error;
+  }
 
  private:
   Platform& platform_;
@@ -203,15 +207,14 @@ UnpackFailure WriteFileEntry(Platform& platform, unzFile zip, const unz_file_inf
   }
   if (UnpackFailure f = EntryWriter(zip, info, temporary.file()).write(); f != UnpackFailure::None)
     return f;
-  temporary.close();
-  platform.setFileTime(temporary.path(), static_cast<DosDateTime>(info.dosDate));
-  // A read-only or hidden earlier copy is replaced all the same.
-  if (platform.fileExists(target)) platform.makeFileNormal(target);
-  if (FileError e = platform.replaceFile(temporary.path(), target); e != FileError::None) {
+  // Stamped and moved while still open: opening each file again by name
+  // costs as much as writing a small one. A read-only or hidden earlier copy
+  // is replaced all the same, and keeps its attributes when the move fails.
+  temporary.file().setWrittenTime(static_cast<DosDateTime>(info.dosDate));
+  if (FileError e = temporary.moveOver(target); e != FileError::None) {
     const UnpackFailure f = FailureOf(e);
     return f == UnpackFailure::None ? UnpackFailure::Other : f;
   }
-  temporary.movedAway();
   return UnpackFailure::None;
 }
 

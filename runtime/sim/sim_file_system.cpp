@@ -361,6 +361,22 @@ SimFileSystem::OpenResult SimFileSystem::replace(std::string_view from, std::str
   return OpenResult::Ok;
 }
 
+bool SimFileSystem::setTime(int handle, uint32_t stamp) {
+  auto it = handles_.find(handle);
+  Node* node = it == handles_.end() || it->second.reading ? nullptr : find(it->second.key);
+  if (!node) return false;
+  node->time = stamp;
+  return true;
+}
+
+SimFileSystem::OpenResult SimFileSystem::closeAndReplace(int handle, std::string_view to) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || it->second.reading) return OpenResult::BadPath;
+  const std::string from = it->second.key;
+  close(handle);
+  return replace(from, to);
+}
+
 SimFileSystem::OpenResult SimFileSystem::deleteFile(std::string_view path) {
   auto k = key(path);
   if (!k) return OpenResult::BadPath;

@@ -74,6 +74,10 @@ class SimFileSystem {
   bool setFileTime(std::string_view path, uint32_t stamp);
   // Moves a file over another in one step, as Windows does within a folder.
   OpenResult replace(std::string_view from, std::string_view to);
+  // The time stamp of a file open for writing.
+  bool setTime(int handle, uint32_t stamp);
+  // Closes a file open for writing and moves it as replace does.
+  OpenResult closeAndReplace(int handle, std::string_view to);
   OpenResult deleteFile(std::string_view path);
 
  private:

@@ -1,7 +1,10 @@
 #include "win32_files.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "text_convert.h"
 
@@ -10,10 +13,33 @@ namespace {
 // Reads and writes go in pieces the system's 32-bit counts can hold.
 constexpr size_t kLargestPiece = 1u << 30;
 
+// The MS-DOS local time as the system's universal file time.
+bool FileTimeOfStamp(DosDateTime stamp, FILETIME* universal) {
+  FILETIME local;
+  return DosDateTimeToFileTime(static_cast<WORD>(stamp >> 16), static_cast<WORD>(stamp & 0xFFFF),
+                               &local) &&
+         LocalFileTimeToFileTime(&local, universal);
+}
+
+// Renames the file open as `handle` (with DELETE access) to `target`,
+// replacing a file there; false when the system refuses for any reason.
+bool RenameOpenFile(HANDLE handle, std::string_view target) {
+  const std::wstring name = WideFromText(target);
+  std::vector<uint8_t> buffer(offsetof(FILE_RENAME_INFO, FileName) + (name.size() + 1) * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+  return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) !=
+         FALSE;
+}
+
 class Win32File : public PlatformFile {
  public:
-  explicit Win32File(HANDLE handle) : handle_(handle) {}
-  ~Win32File() override { CloseHandle(handle_); }
+  Win32File(HANDLE handle, std::string_view path, bool movable)
+      : handle_(handle), path_(path), movable_(movable) {}
+  ~Win32File() override { close(); }
   Win32File(const Win32File&) = delete;
   Win32File& operator=(const Win32File&) = delete;
 
@@ -37,8 +63,38 @@ class Win32File : public PlatformFile {
   }
   FileError lastError() override { return lastError_; }
 
+  bool setWrittenTime(DosDateTime stamp) override {
+    // Set through the handle, no later write or the closing changes it.
+    FILETIME written;
+    return handle_ != INVALID_HANDLE_VALUE && FileTimeOfStamp(stamp, &written) &&
+           SetFileTime(handle_, nullptr, nullptr, &written) != FALSE;
+  }
+
+  FileError closeAndMoveOver(std::string_view target) override {
+    if (handle_ == INVALID_HANDLE_VALUE || target.empty()) {
+      close();
+      return FileError::BadPath;
+    }
+    // Through its own handle the move is one call; a move by name opens the
+    // file again, which costs as much as writing a small file.
+    const bool renamed = movable_ && RenameOpenFile(handle_, target);
+    close();
+    if (renamed) return FileError::None;
+    // A file in the way (read-only, hidden, held open) or a system that
+    // renames no open file: the move by name clears what it may and says
+    // why it failed.
+    return ReplaceFile(path_, target);
+  }
+
  private:
+  void close() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
   HANDLE handle_;
+  const Text path_;
+  const bool movable_;
   FileError lastError_ = FileError::None;
 };
 
@@ -122,14 +178,16 @@ FileError FileErrorFromSystem(DWORD code) {
   }
 }
 
-std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error) {
+std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error,
+                                                   bool movable) {
   FileError why = FileError::BadPath;
   if (!path.empty()) {
-    HANDLE handle = CreateFileW(WideFromText(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD access = GENERIC_WRITE | (movable ? DELETE : 0);
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), access, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       if (error) *error = FileError::None;
-      return std::make_unique<Win32File>(handle);
+      return std::make_unique<Win32File>(handle, path, movable);
     }
     why = FileErrorFromSystem(GetLastError());
   }
@@ -190,12 +248,8 @@ bool MakeFileNormal(std::string_view path) {
 }
 
 bool SetLastWriteTime(std::string_view path, DosDateTime stamp) {
-  FILETIME local, universal;
-  if (!DosDateTimeToFileTime(static_cast<WORD>(stamp >> 16), static_cast<WORD>(stamp & 0xFFFF),
-                             &local) ||
-      !LocalFileTimeToFileTime(&local, &universal))
-    return false;
-  if (path.empty()) return false;
+  FILETIME universal;
+  if (path.empty() || !FileTimeOfStamp(stamp, &universal)) return false;
   HANDLE handle = CreateFileW(WideFromText(path).c_str(), FILE_WRITE_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

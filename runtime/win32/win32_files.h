@@ -12,8 +12,10 @@
 FileError FileErrorFromSystem(DWORD code);
 
 // Creates or empties `path` for writing, shared with nobody; null on
-// failure, with the reason in `error` when given.
-std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error);
+// failure, with the reason in `error` when given. A `movable` file is opened
+// so that closeAndMoveOver can rename it through its handle.
+std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error,
+                                                   bool movable = false);
 
 // Opens an existing file for reading, shared with other readers only.
 std::unique_ptr<PlatformReadFile> OpenFileForReading(std::string_view path, FileError* error);

@@ -273,7 +273,8 @@ std::unique_ptr<PlatformReadFile> Win32Platform::openFileForReading(std::string_
 }
 
 std::unique_ptr<PlatformFile> Win32Platform::createFile(std::string_view path, FileError* error) {
-  return CreateFileForWriting(path, error);
+  // The files made here are temporary ones that take another's place.
+  return CreateFileForWriting(path, error, true);
 }
 
 bool Win32Platform::fileExists(std::string_view path) { return FileExists(path); }

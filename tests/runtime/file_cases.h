@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/platform.h"
@@ -307,6 +308,54 @@ inline const OperationCase kOperationCases[] = {
        bench.putFile(bench.at("Data\\new.tmp"), kBlock);
        Expect(failures, platform.replaceFile(bench.at("Data\\new.tmp"), bench.at("Data\\locked.bin")) ==
                             FileError::InUse, "not InUse");
+       bench.releaseHolds();
+       Expect(failures, bench.readFile(bench.at("Data\\locked.bin")) == kLocked, "the held file changed");
+       Expect(failures, bench.readFile(bench.at("Data\\new.tmp")) == kBlock, "the moved file changed");
+     },
+     nullptr},
+    {"an open file is stamped and moved over a read-only one",
+     [](Bench& bench, Platform& platform, Failures& failures) {
+       FileError error = FileError::Other;
+       std::unique_ptr<PlatformFile> file = platform.createFile(bench.at("Data\\new.tmp"), &error);
+       Expect(failures, file != nullptr, "not created");
+       if (!file) return;
+       Expect(failures, file->write(kBlock.data(), kBlock.size()) == kBlock.size(), "short write");
+       Expect(failures, file->setWrittenTime(kStamp), "not stamped");
+       Expect(failures, file->closeAndMoveOver(bench.at("Data\\readonly.bin")) == FileError::None,
+              "not moved");
+       file.reset();
+       Expect(failures, bench.readFile(bench.at("Data\\readonly.bin")) == kBlock, "wrong content");
+       Expect(failures, bench.writtenStamp(bench.at("Data\\readonly.bin")) == kStamp, "another stamp");
+       Expect(failures, !bench.readFile(bench.at("Data\\new.tmp")), "the moved file stayed");
+     },
+     nullptr},
+    {"an open file is moved over a hidden one and onto a new name",
+     [](Bench& bench, Platform& platform, Failures& failures) {
+       FileError error = FileError::Other;
+       // The second in the folder whose name ends in the byte of "\".
+       const std::pair<const char*, const char*> moves[] = {{"Data", "hidden.bin"},
+                                                            {"文件夹 錦", "fresh.bin"}};
+       for (const auto& [folder, name] : moves) {
+         const Text target = bench.at(folder) + "\\" + name;
+         std::unique_ptr<PlatformFile> file = platform.createFile(bench.at(folder) + "\\new.tmp", &error);
+         Expect(failures, file != nullptr, "not created");
+         if (!file) return;
+         file->write(kBlock.data(), kBlock.size());
+         Expect(failures, file->closeAndMoveOver(target) == FileError::None, "not moved to " + target);
+         Expect(failures, bench.readFile(target) == kBlock, "wrong content in " + target);
+       }
+     },
+     nullptr},
+    {"an open file moved over a file held open is InUse and changes neither",
+     [](Bench& bench, Platform& platform, Failures& failures) {
+       FileError error = FileError::Other;
+       std::unique_ptr<PlatformFile> file = platform.createFile(bench.at("Data\\new.tmp"), &error);
+       Expect(failures, file != nullptr, "not created");
+       if (!file) return;
+       file->write(kBlock.data(), kBlock.size());
+       Expect(failures, file->closeAndMoveOver(bench.at("Data\\locked.bin")) == FileError::InUse,
+              "not InUse");
+       file.reset();
        bench.releaseHolds();
        Expect(failures, bench.readFile(bench.at("Data\\locked.bin")) == kLocked, "the held file changed");
        Expect(failures, bench.readFile(bench.at("Data\\new.tmp")) == kBlock, "the moved file changed");
