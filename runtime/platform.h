@@ -183,6 +183,16 @@ class Platform {
     if (!file && error) *error = FileError::Other;
     return file;
   }
+  // Creates `path` for writing, shared with nobody, only when no file or
+  // folder has that name (Exists otherwise), in one step where the machine
+  // can.
+  virtual std::unique_ptr<PlatformFile> createNewFile(std::string_view path, FileError* error) {
+    if (fileExists(path) || folderExists(path)) {
+      if (error) *error = FileError::Exists;
+      return nullptr;
+    }
+    return createFile(path, error);
+  }
   virtual bool fileExists(std::string_view path) { (void)path; return false; }
   virtual bool folderExists(std::string_view path) { (void)path; return false; }
   // Whether an existing file is marked so that creating it anew is refused

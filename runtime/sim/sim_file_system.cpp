@@ -224,12 +224,14 @@ std::vector<Text> SimFileSystem::list(std::string_view folder) const {
   return out;
 }
 
-SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, int* handle) {
+SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, int* handle,
+                                                       bool onlyNew) {
   auto k = key(path);
   if (!k || k->find('\\') == std::string::npos) return OpenResult::BadPath;
   const Node* parent = find(parentKey(*k));
   if (!parent || !parent->folder) return OpenResult::NoFolder;
   Node* node = find(*k);
+  if (node && onlyNew) return OpenResult::Exists;
   if (node) {
     if (node->folder) return OpenResult::Denied;
     if (node->inUse()) return OpenResult::InUse;

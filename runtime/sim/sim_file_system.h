@@ -57,7 +57,9 @@ class SimFileSystem {
 
   // What the program's calls do.
   enum class OpenResult { Ok, NotFound, NoFolder, Denied, InUse, BadPath, Exists };
-  OpenResult openForWriting(std::string_view path, int* handle);
+  // Creates or empties the file; with `onlyNew`, Exists when a file or
+  // folder has the name.
+  OpenResult openForWriting(std::string_view path, int* handle, bool onlyNew = false);
   // Writes what fits; fewer bytes than asked only when the disk is full.
   size_t write(int handle, const uint8_t* data, size_t size);
   OpenResult openForReading(std::string_view path, int* handle);

@@ -35,7 +35,7 @@ FileError ErrorOf(SimFileSystem::OpenResult result) {
     case R::Denied: return FileError::Denied;
     case R::InUse: return FileError::InUse;
     case R::BadPath: return FileError::BadPath;
-    case R::Exists: return FileError::Other;
+    case R::Exists: return FileError::Exists;
   }
   return FileError::Other;
 }
@@ -454,6 +454,14 @@ std::unique_ptr<PlatformReadFile> SimPlatform::openFileForReading(std::string_vi
 std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, FileError* error) {
   int handle = 0;
   const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle);
+  if (error) *error = ErrorOf(result);
+  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimFile>(files_, handle);
+}
+
+std::unique_ptr<PlatformFile> SimPlatform::createNewFile(std::string_view path, FileError* error) {
+  int handle = 0;
+  const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle, true);
   if (error) *error = ErrorOf(result);
   if (result != SimFileSystem::OpenResult::Ok) return nullptr;
   return std::make_unique<SimFile>(files_, handle);

@@ -187,6 +187,7 @@ class SimPlatform : public Platform {
   std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
                                                        FileError* error) override;
   std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
+  std::unique_ptr<PlatformFile> createNewFile(std::string_view path, FileError* error) override;
   bool fileExists(std::string_view path) override { return files_.fileExists(path); }
   bool folderExists(std::string_view path) override { return files_.folderExists(path); }
   bool fileRefusesCreate(std::string_view path) override { return files_.refusesCreate(path); }

@@ -170,6 +170,8 @@ FileError FileErrorFromSystem(DWORD code) {
     case ERROR_LOCK_VIOLATION: return FileError::InUse;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return FileError::Exists;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
@@ -178,12 +180,14 @@ FileError FileErrorFromSystem(DWORD code) {
   }
 }
 
-std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error,
-                                                   bool movable) {
+namespace {
+
+std::unique_ptr<PlatformFile> CreateWithDisposition(std::string_view path, FileError* error,
+                                                    DWORD disposition, bool movable) {
   FileError why = FileError::BadPath;
   if (!path.empty()) {
     const DWORD access = GENERIC_WRITE | (movable ? DELETE : 0);
-    HANDLE handle = CreateFileW(WideFromText(path).c_str(), access, 0, nullptr, CREATE_ALWAYS,
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), access, 0, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       if (error) *error = FileError::None;
@@ -193,6 +197,17 @@ std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileEr
   }
   if (error) *error = why;
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error,
+                                                   bool movable) {
+  return CreateWithDisposition(path, error, CREATE_ALWAYS, movable);
+}
+
+std::unique_ptr<PlatformFile> CreateNewFile(std::string_view path, FileError* error) {
+  return CreateWithDisposition(path, error, CREATE_NEW, true);
 }
 
 std::unique_ptr<PlatformReadFile> OpenFileForReading(std::string_view path, FileError* error) {

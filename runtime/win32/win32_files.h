@@ -16,6 +16,8 @@ FileError FileErrorFromSystem(DWORD code);
 // so that closeAndMoveOver can rename it through its handle.
 std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error,
                                                    bool movable = false);
+// The same for a name that no file or folder has yet; Exists when one has.
+std::unique_ptr<PlatformFile> CreateNewFile(std::string_view path, FileError* error);
 
 // Opens an existing file for reading, shared with other readers only.
 std::unique_ptr<PlatformReadFile> OpenFileForReading(std::string_view path, FileError* error);

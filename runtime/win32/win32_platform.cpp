@@ -277,6 +277,10 @@ std::unique_ptr<PlatformFile> Win32Platform::createFile(std::string_view path, F
   return CreateFileForWriting(path, error, true);
 }
 
+std::unique_ptr<PlatformFile> Win32Platform::createNewFile(std::string_view path, FileError* error) {
+  return CreateNewFile(path, error);
+}
+
 bool Win32Platform::fileExists(std::string_view path) { return FileExists(path); }
 
 bool Win32Platform::folderExists(std::string_view path) { return FolderExists(path); }

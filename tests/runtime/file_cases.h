@@ -214,6 +214,23 @@ inline const OperationCase kOperationCases[] = {
        Expect(failures, error == FileError::BadPath, "not BadPath");
      },
      nullptr},
+    {"createNewFile makes only a file that is not there",
+     [](Bench& bench, Platform& platform, Failures& failures) {
+       FileError error = FileError::Other;
+       std::unique_ptr<PlatformFile> file = platform.createNewFile(bench.at("Data\\new.bin"), &error);
+       Expect(failures, file && error == FileError::None, "not created");
+       if (file) file->write(kBlock.data(), kBlock.size());
+       file.reset();
+       Expect(failures, bench.readFile(bench.at("Data\\new.bin")) == kBlock, "wrong content");
+       for (const char* taken : {"Data\\old.bin", "Data\\hidden.bin", "Data"}) {
+         Expect(failures, !platform.createNewFile(bench.at(taken), &error), std::string("opened ") + taken);
+         Expect(failures, error == FileError::Exists, std::string("not Exists for ") + taken);
+       }
+       Expect(failures, bench.readFile(bench.at("Data\\old.bin")) == kOld, "the file there changed");
+       Expect(failures, !platform.createNewFile(bench.at("Nowhere\\new.bin"), &error) &&
+                            error == FileError::NoFolder, "a missing folder not NoFolder");
+     },
+     nullptr},
     {"openFileForReading reads, seeks and tells its size",
      [](Bench& bench, Platform& platform, Failures& failures) {
        bench.putFile(bench.at("Data\\ten.bin"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
