@@ -198,12 +198,6 @@ class Platform {
   // Whether an existing file is marked so that creating it anew is refused
   // (read-only, hidden or system); false for no file.
   virtual bool fileRefusesCreate(std::string_view path) { (void)path; return false; }
-  // Clears read-only, hidden and system on an existing file.
-  virtual bool makeFileNormal(std::string_view path) { (void)path; return false; }
-  // Sets when the file was last written (`stamp` in local time).
-  virtual bool setFileTime(std::string_view path, DosDateTime stamp) {
-    (void)path; (void)stamp; return false;
-  }
   // Moves `from` over `to` (same folder), replacing a file there in one step,
   // a read-only or hidden one too; on failure both stay as they were.
   virtual FileError replaceFile(std::string_view from, std::string_view to) {

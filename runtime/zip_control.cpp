@@ -235,8 +235,8 @@ UnpackFailure WriteFileEntry(Platform& platform, unzFile zip, ZipFileAccess& acc
     const UnpackFailure f = FailureOf(e);
     return f == UnpackFailure::None ? UnpackFailure::Other : f;
   }
-  if (UnpackFailure f = EntryWriter(zip, access, info, temporary.file(), inflater).write(); f != UnpackFailure::None)
-    return f;
+  EntryWriter writer(zip, access, info, temporary.file(), inflater);
+  if (UnpackFailure f = writer.write(); f != UnpackFailure::None) return f;
   // Stamped and moved while still open: opening each file again by name
   // costs as much as writing a small one. A read-only or hidden earlier copy
   // is replaced all the same, and keeps its attributes when the move fails.
@@ -339,8 +339,9 @@ class Unpacking {
 
     Text target = JoinTexts({destination_, EndsWithSeparator(destination_) ? "" : "\\",
                              EntryNameAsPath(name)});
-    const UnpackFailure f = NamesFolder(name) ? CreateFolders(platform_, target)
-                                              : WriteFileEntry(platform_, zip, access, info, target, inflater_);
+    const UnpackFailure f = NamesFolder(name)
+                                ? CreateFolders(platform_, target)
+                                : WriteFileEntry(platform_, zip, access, info, target, inflater_);
     if (f == UnpackFailure::None) *written = std::move(target);
     return f;
   }

@@ -324,22 +324,6 @@ bool SimFileSystem::createFolder(std::string_view path) {
   return true;
 }
 
-bool SimFileSystem::makeNormal(std::string_view path) {
-  auto k = key(path);
-  Node* node = k ? find(*k) : nullptr;
-  if (!node || node->folder) return false;
-  node->readOnly = node->hidden = false;
-  return true;
-}
-
-bool SimFileSystem::setFileTime(std::string_view path, uint32_t stamp) {
-  auto k = key(path);
-  Node* node = k ? find(*k) : nullptr;
-  if (!node || node->folder || node->heldByOther) return false;
-  node->time = stamp;
-  return true;
-}
-
 SimFileSystem::OpenResult SimFileSystem::replace(std::string_view from, std::string_view to) {
   auto source = key(from), target = key(to);
   if (!source || !target || target->find('\\') == std::string::npos) return OpenResult::BadPath;

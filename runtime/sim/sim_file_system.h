@@ -72,8 +72,6 @@ class SimFileSystem {
   OpenResult lastFolderResult() const { return lastFolderResult_; }
   bool fileExists(std::string_view path) const { return isFile(path); }
   bool folderExists(std::string_view path) const { return isFolder(path); }
-  bool makeNormal(std::string_view path);
-  bool setFileTime(std::string_view path, uint32_t stamp);
   // Moves a file over another in one step, as Windows does within a folder.
   OpenResult replace(std::string_view from, std::string_view to);
   // The time stamp of a file open for writing.

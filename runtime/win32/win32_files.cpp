@@ -25,14 +25,15 @@ bool FileTimeOfStamp(DosDateTime stamp, FILETIME* universal) {
 // replacing a file there; false when the system refuses for any reason.
 bool RenameOpenFile(HANDLE handle, std::string_view target) {
   const std::wstring name = WideFromText(target);
-  std::vector<uint8_t> buffer(offsetof(FILE_RENAME_INFO, FileName) + (name.size() + 1) * sizeof(wchar_t));
+  const size_t nameBytes = (name.size() + 1) * sizeof(wchar_t);
+  std::vector<uint8_t> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes);
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
   info->ReplaceIfExists = TRUE;
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-  std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-  return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) !=
-         FALSE;
+  std::memcpy(info->FileName, name.c_str(), nameBytes);
+  const DWORD size = static_cast<DWORD>(buffer.size());
+  return SetFileInformationByHandle(handle, FileRenameInfo, info, size) != FALSE;
 }
 
 class Win32File : public PlatformFile {
@@ -254,24 +255,6 @@ bool MakeDirectory(std::string_view path, FileError* error) {
   }
   *error = FileErrorFromSystem(GetLastError());
   return false;
-}
-
-bool MakeFileNormal(std::string_view path) {
-  const DWORD attributes = Attributes(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  return SetFileAttributesW(WideFromText(path).c_str(), FILE_ATTRIBUTE_NORMAL) != FALSE;
-}
-
-bool SetLastWriteTime(std::string_view path, DosDateTime stamp) {
-  FILETIME universal;
-  if (path.empty() || !FileTimeOfStamp(stamp, &universal)) return false;
-  HANDLE handle = CreateFileW(WideFromText(path).c_str(), FILE_WRITE_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool set = SetFileTime(handle, nullptr, nullptr, &universal) != FALSE;
-  CloseHandle(handle);
-  return set;
 }
 
 FileError ReplaceFile(std::string_view from, std::string_view to) {

@@ -31,12 +31,6 @@ bool FileRefusesCreate(std::string_view path);
 // `error` when it is not made.
 bool MakeDirectory(std::string_view path, FileError* error);
 
-// Clears read-only, hidden and system.
-bool MakeFileNormal(std::string_view path);
-
-// Sets when the file was last written; `stamp` is MS-DOS local time.
-bool SetLastWriteTime(std::string_view path, DosDateTime stamp);
-
 // Moves `from` over `to` in one step; a read-only or hidden file at `to` is
 // replaced too, and keeps its attributes when the move fails.
 FileError ReplaceFile(std::string_view from, std::string_view to);

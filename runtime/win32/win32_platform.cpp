@@ -287,12 +287,6 @@ bool Win32Platform::folderExists(std::string_view path) { return FolderExists(pa
 
 bool Win32Platform::fileRefusesCreate(std::string_view path) { return FileRefusesCreate(path); }
 
-bool Win32Platform::makeFileNormal(std::string_view path) { return MakeFileNormal(path); }
-
-bool Win32Platform::setFileTime(std::string_view path, DosDateTime stamp) {
-  return SetLastWriteTime(path, stamp);
-}
-
 FileError Win32Platform::replaceFile(std::string_view from, std::string_view to) {
   return ReplaceFile(from, to);
 }

@@ -65,8 +65,6 @@ class Win32Platform final : public Platform {
   bool fileExists(std::string_view path) override;
   bool folderExists(std::string_view path) override;
   bool fileRefusesCreate(std::string_view path) override;
-  bool makeFileNormal(std::string_view path) override;
-  bool setFileTime(std::string_view path, DosDateTime stamp) override;
   FileError replaceFile(std::string_view from, std::string_view to) override;
   bool deleteFile(std::string_view path) override;
   FileError lastFolderError() override;

@@ -280,25 +280,6 @@ inline const OperationCase kOperationCases[] = {
        Expect(failures, !platform.folderExists(bench.at("Nowhere")), "missing folder found");
      },
      nullptr},
-    {"makeFileNormal lets read-only and hidden files be replaced",
-     [](Bench& bench, Platform& platform, Failures& failures) {
-       FileError error = FileError::Other;
-       Expect(failures, platform.makeFileNormal(bench.at("Data\\readonly.bin")), "read-only kept");
-       Expect(failures, platform.createFile(bench.at("Data\\readonly.bin"), &error) != nullptr,
-              "the read-only file stays refused");
-       Expect(failures, platform.makeFileNormal(bench.at("Data\\hidden.bin")), "hidden kept");
-       Expect(failures, platform.createFile(bench.at("Data\\hidden.bin"), &error) != nullptr,
-              "the hidden file stays refused");
-       Expect(failures, !platform.makeFileNormal(bench.at("Data\\none.bin")), "a missing file");
-     },
-     nullptr},
-    {"setFileTime sets when the file was written",
-     [](Bench& bench, Platform& platform, Failures& failures) {
-       Expect(failures, platform.setFileTime(bench.at("Data\\old.bin"), kStamp), "not set");
-       Expect(failures, bench.writtenStamp(bench.at("Data\\old.bin")) == kStamp, "another stamp");
-       Expect(failures, !platform.setFileTime(bench.at("Data\\none.bin"), kStamp), "a missing file");
-     },
-     nullptr},
     {"replaceFile moves a file over a read-only one",
      [](Bench& bench, Platform& platform, Failures& failures) {
        bench.putFile(bench.at("Data\\new.tmp"), kBlock);

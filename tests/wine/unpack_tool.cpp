@@ -132,7 +132,8 @@ std::vector<Fields> ReadCases(const std::wstring& path) {
     size_t at = 0;
     for (;;) {
       const size_t tab = line.find('\t', at);
-      fields.push_back(WideFromUtf8(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at)));
+      const size_t length = tab == std::string::npos ? std::string::npos : tab - at;
+      fields.push_back(WideFromUtf8(line.substr(at, length)));
       if (tab == std::string::npos) break;
       at = tab + 1;
     }
