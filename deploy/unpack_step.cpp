@@ -1,0 +1,3 @@
+#include "unpack_step.h"
+
+void UnpackIntoProductFolder() {}
