@@ -1,12 +1,20 @@
 #include "installer_main.h"
 
 #include "../runtime/runtime.h"
+#include "../ui/handlers.h"
 #include "../ui/windows.h"
 #include "install_phase.h"
 
 int32_t InstallPhase = 0;
+bool UnpackingBegun = false;
 
-void InitGlobals() {}
+// A process starts with these values already; a host that runs the
+// installer more than once in one process (the tests) needs them afresh.
+void InitGlobals() {
+  InstallPhase = 0;
+  UnpackingBegun = false;
+  ResetWaysOut();
+}
 void StartupRoutineBody() {}
 void ReleaseGlobals() {}
 
