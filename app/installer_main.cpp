@@ -1,5 +1,6 @@
 #include "installer_main.h"
 
+#include "../deploy/archive_writer.h"
 #include "../runtime/runtime.h"
 #include "../ui/handlers.h"
 #include "../ui/windows.h"
@@ -9,11 +10,13 @@ int32_t InstallPhase = 0;
 bool UnpackingBegun = false;
 
 // A process starts with these values already; a host that runs the
-// installer more than once in one process (the tests) needs them afresh.
+// installer more than once in one process (the tests) needs them afresh,
+// and each run starts without the archive of the one before.
 void InitGlobals() {
   InstallPhase = 0;
   UnpackingBegun = false;
   ResetWaysOut();
+  ForgetArchiveWrite();
 }
 void StartupRoutineBody() {}
 void ReleaseGlobals() {}

@@ -1,3 +1,53 @@
 #include "unpack_step.h"
 
-void UnpackIntoProductFolder() {}
+#include <optional>
+
+#include "../runtime/runtime.h"
+#include "../runtime/zip_control.h"
+#include "../ui/windows.h"
+#include "archive_writer.h"
+#include "install_failure.h"
+#include "unpack_progress.h"
+
+namespace {
+
+// Why the deployment did not come through, or nothing when it did. Only
+// the steps of 100 having run to their end count as success: an archive
+// that lists no entry raises 0 alone and returns 1.
+std::optional<InstallFailure> FailureOf(int32_t result) {
+  const DeploymentOutcome& outcome = CurrentDeployment();
+  if (outcome.failure) return outcome.failure;
+  if (result != 1) return InstallFailure{FailedStep::Unpacking, ReasonOf(LastUnpackFailure())};
+  if (!outcome.finished) return InstallFailure{FailedStep::Unpacking, FailureReason::ArchiveDamaged};
+  return std::nullopt;
+}
+
+}  // namespace
+
+void UnpackIntoProductFolder() {
+  // The worker must have closed the archive before it is opened.
+  WaitForStartedThreads();
+  if (!WindowExists(kInstallerWindowId)) return;
+
+  Text tempFolder = GetSpecialFolder(kTempFolder);
+  Text archive = JoinTexts({tempFolder, "\\tmp.zip"});
+  FreeText(tempFolder);
+  Text installFolder = ReadTextProperty(目录, prop::EditText);
+  Text productFolder = JoinTexts({installFolder, "\\Zorvane\\"});
+  FreeText(installFolder);
+
+  std::optional<InstallFailure> failure;
+  const std::optional<FileError> archiveWrite = ArchiveWriteOutcome();
+  if (archiveWrite != FileError::None) {
+    // An archive left by an earlier run is no archive of this one.
+    failure = InstallFailure{FailedStep::WritingArchive,
+                             ReasonOf(archiveWrite.value_or(FileError::Other))};
+  } else {
+    CurrentDeployment() = {};
+    const int32_t result = UnpackArchive(ZIP压缩1, archive, productFolder);
+    if (WindowExists(kInstallerWindowId)) failure = FailureOf(result);
+  }
+  FreeText(archive);
+  FreeText(productFolder);
+  if (failure) ReportInstallFailure(*failure);
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "byte_block.h"
+#include "file_error.h"
 #include "geometry.h"
 #include "text.h"
 #include "window_template.h"
@@ -33,18 +34,6 @@ class EventSink {
 };
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
-
-// Why a file operation failed, in the terms a user is told.
-enum class FileError {
-  None,
-  NotFound,     // no such file
-  NoFolder,     // a folder on the way is missing
-  Denied,       // no permission (read-only, protected place)
-  InUse,        // another program holds the file open
-  DiskFull,     // no room left on the disk
-  BadPath,      // the path cannot name a file
-  Other,
-};
 
 // A file open for writing, shared with nobody; closed when destroyed.
 class PlatformFile {
@@ -84,8 +73,19 @@ struct ShellLink {
 // What the user chose in the folder dialog.
 struct FolderChoice {
   enum class Outcome { Cancelled, Chosen, NoPath, NotRepresentable } outcome = Outcome::Cancelled;
-  Text path;  // with Chosen: the folder as the shell gives it, in code page 936
+  // With Chosen: the folder in code page 936, as the shell gives it or else
+  // its short (8.3) form; never a path that names another folder.
+  Text path;
 };
+
+// A system folder's path, or why there is none.
+struct FolderLookup {
+  enum class Outcome { Found, Missing, NotRepresentable } outcome = Outcome::Missing;
+  Text path;  // with Found: code page 936, naming exactly that folder
+};
+
+// What the system's own folder test (shlwapi's) answered.
+enum class SystemFolderTest { Folder, NotFolder, Unavailable };
 
 // How a started program's first window shows (SW_* 0..6 of the system).
 enum class ShowMode { Hide = 0, Normal = 1, Minimised = 2, Maximised = 3,
@@ -110,8 +110,8 @@ class Platform {
   // Breaks a wait of the user-interface thread (from any thread).
   virtual void wake() = 0;
 
-  // Windows. The model stays owned by the runtime; the platform reads it
-  // when it draws.
+  // Windows. The model stays owned by the runtime, which keeps it until the
+  // run ends; the platform reads it when it draws.
   virtual ScreenSize primaryScreen() = 0;
   virtual bool createWindow(const WindowModel& model) = 0;
   virtual void destroyWindow(WindowId window) = 0;
@@ -121,9 +121,13 @@ class Platform {
   // A control's state changed; control 0 stands for the window as a whole.
   virtual void controlChanged(WindowId window, int control) = 0;
   virtual void setTimer(WindowId window, int control, uint32_t periodMs) = 0;
-  virtual intptr_t nativeHandle(WindowId window) = 0;
-  virtual intptr_t sendWindowMessage(WindowId window, uint32_t message,
-                                     uintptr_t wParam, intptr_t lParam) = 0;
+  // The system's number for the window, for handlers that pass it on as an
+  // integer (the owner of a message box); 0 when it has none.
+  virtual intptr_t windowHandleNumber(WindowId window) = 0;
+  // The system's move loop, as for a press on the window's caption: the
+  // window follows the pointer until the left button is released, events go
+  // on meanwhile, and the call returns then.
+  virtual void beginWindowDrag(WindowId window) = 0;
 
   // Transitions: draws the window's picture as it stood when the transition
   // began, scaled into `rect` (screen coordinates) at `alpha`.
@@ -139,16 +143,21 @@ class Platform {
 
   // Threads.
   virtual bool startThread(std::function<void()> routine) = 0;
+  // False on a started thread, which reaches the windows only through
+  // callOnUserInterfaceThread.
   virtual bool onUserInterfaceThread() = 0;
   // Runs `call` on the user-interface thread and waits for it.
   virtual void callOnUserInterfaceThread(const std::function<void()>& call) = 0;
 
   // Files and folders (paths in code page 936, "\" separators).
-  virtual std::optional<Text> specialFolder(int folder) = 0;
+  // The desktop (3), Start Menu (5) or temporary (11) folder. Never a path
+  // that names another folder: one that 936 cannot write is NotRepresentable.
+  virtual FolderLookup specialFolder(int folder) = 0;
   virtual std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) = 0;
   virtual bool createDirectory(std::string_view path) = 0;
-  // A routine of a system library, loaded from the system folder only.
-  virtual void* findSystemRoutine(std::string_view library, std::string_view routine) = 0;
+  // The system library's folder test, loaded from the system folder only, at
+  // its first use; Unavailable when that library or its routine is missing.
+  virtual SystemFolderTest isFolderBySystemRoutine(std::string_view path) = 0;
 
   // Further file operations for the unpacking and the finish steps. The
   // defaults fail; each machine gives its own form.
@@ -168,10 +177,12 @@ class Platform {
   virtual bool folderExists(std::string_view path) { (void)path; return false; }
   // Clears read-only, hidden and system on an existing file.
   virtual bool makeFileNormal(std::string_view path) { (void)path; return false; }
+  // Sets when the file was last written (`stamp` in local time).
   virtual bool setFileTime(std::string_view path, DosDateTime stamp) {
     (void)path; (void)stamp; return false;
   }
-  // Moves `from` over `to` (same folder), replacing a file there in one step.
+  // Moves `from` over `to` (same folder), replacing a file there in one step,
+  // a read-only or hidden one too; on failure both stay as they were.
   virtual FileError replaceFile(std::string_view from, std::string_view to) {
     (void)from; (void)to; return FileError::Other;
   }
@@ -180,6 +191,8 @@ class Platform {
   virtual FileError lastFolderError() { return FileError::Other; }
 
   // Shell links and programs.
+  // Saves `link` at exactly `linkPath`, replacing a file there; no folder is
+  // made. On the user-interface thread.
   virtual bool saveShellLink(std::string_view linkPath, const ShellLink& link) {
     (void)linkPath; (void)link; return false;
   }

@@ -10,6 +10,7 @@
 
 #include "byte_block.h"
 #include "control_state.h"
+#include "file_error.h"
 #include "text.h"
 #include "window_template.h"
 
@@ -60,8 +61,13 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
 
 // Files and folders.
 constexpr int kDesktopFolder = 3, kStartMenuFolder = 5, kTempFolder = 11;
+// The folder with one final "\", or the empty text when the system gives
+// none; one whose path code page 936 cannot write is a fatal error.
 Text GetSpecialFolder(int folder);
-bool WriteBytesToFile(std::string_view path, ByteBlock block);
+// Creates or replaces the file with the block's bytes, or leaves an earlier
+// file as it was: true only when all of them are in place. `why` receives
+// the reason of a failure.
+bool WriteBytesToFile(std::string_view path, ByteBlock block, FileError* why = nullptr);
 bool CreateFolder(std::string_view path);
 
 constexpr uint32_t WM_NCLBUTTONDOWN_MESSAGE = 0xA1;
@@ -77,5 +83,13 @@ bool CreateShortcut(std::string_view linkPath, std::string_view target,
 // 1..6 as the handlers give it, 2 when left out. False when it cannot start.
 bool RunProgram(std::string_view commandLine, bool wait, int32_t showMode = 2);
 
-// The system's folder dialog; the chosen folder, or the empty text.
-Text BrowseForFolder(std::string_view prompt, bool includeFiles = false);
+// Why the folder dialog gave no folder.
+enum class NoFolderChosen {
+  Cancelled,         // closed without a choice
+  NoPath,            // the item chosen is no folder of the file system
+  NotRepresentable,  // code page 936 cannot write its path, not even the short form
+};
+// The system's folder dialog; the chosen folder, or the empty text, whose
+// reason `why` receives when given.
+Text BrowseForFolder(std::string_view prompt, bool includeFiles = false,
+                     NoFolderChosen* why = nullptr);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "runtime.h"
-#include "system_routines.h"
 
 namespace {
 Runtime* g_current = nullptr;
@@ -28,7 +27,6 @@ Runtime* Runtime::CurrentOrNull() { return g_current; }
 
 void Runtime::start() {
   platform_.startUp();
-  SetUpSystemRoutineTable();
   templates_ = templateSource_ ? templateSource_() : nullptr;
   if (!templates_ || templates_->empty()) FatalRuntimeError("载入窗口模板数据段出错!");
 }
@@ -52,8 +50,8 @@ const WindowTemplate* Runtime::findTemplate(WindowId id) const {
 }
 
 WindowModel* Runtime::loaded(WindowId id) {
-  for (auto& w : windows_)
-    if (w->id == id) return w.get();
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+    if ((*it)->id == id) return it->get();
   return nullptr;
 }
 
@@ -62,10 +60,15 @@ WindowModel* Runtime::alive(WindowId id) {
   return w && w->life == WindowLife::Open ? w : nullptr;
 }
 
+WindowModel* Runtime::stillOpen(WindowLoad load) {
+  WindowModel* w = alive(load.id);
+  return w && w->generation == load.generation ? w : nullptr;
+}
+
 WindowId Runtime::windowOfHandle(intptr_t handle) {
   if (handle == 0) return 0;
   for (auto& w : windows_)
-    if (w->life == WindowLife::Open && platform_.nativeHandle(w->id) == handle) return w->id;
+    if (w->life == WindowLife::Open && platform_.windowHandleNumber(w->id) == handle) return w->id;
   return 0;
 }
 
@@ -78,10 +81,14 @@ bool Runtime::loadWindow(WindowId id, bool modal) {
   const WindowTemplate* t = findTemplate(id);
   if (!t) return false;
   const bool markedVisible = t->visible;
+  // A window loaded again first ends its earlier load the normal way; the
+  // earlier model stays for whatever up the stack still holds it.
+  if (WindowModel* earlier = alive(id)) closeWindow(*earlier);
 
-  auto model = std::make_unique<WindowModel>();
-  WindowModel& w = *model;
+  windows_.push_back(std::make_unique<WindowModel>());
+  WindowModel& w = *windows_.back();
   w.id = id;
+  w.generation = ++loads_;
   w.tmpl = t;
   w.modal = modal;
   ScreenSize screen = platform_.primaryScreen();
@@ -91,25 +98,26 @@ bool Runtime::loadWindow(WindowId id, bool modal) {
   w.controls[0].caption = t->title;
   for (const ControlTemplate& c : t->controls)
     w.controls.push_back(ControlState::FromTemplate(c));
-  // A window is loaded once; a later load replaces what is left of it.
-  std::erase_if(windows_, [id](const auto& old) { return old->id == id; });
-  windows_.push_back(std::move(model));
+  const WindowLoad load = w.load();
 
   if (!platform_.createWindow(w)) {
     w.life = WindowLife::Destroyed;
+    quitIfNoWindowLeft();  // the earlier load may have been the last window
     return false;
   }
   w.life = WindowLife::Open;
   raise(w, 0, kCreatedEvent);
 
-  if (w.exists() && markedVisible) showWindow(w, true, true);
-  if (modal && w.exists()) {
-    for (auto& other : windows_) {
-      if (other.get() == &w || !other->exists()) continue;
-      w.disabledByModal.emplace_back(other->id, other->enabled);
-      setEnabled(*other, false);
+  // The created handler may have closed the window or loaded it again.
+  if (markedVisible && stillOpen(load)) showWindow(w, true, true);
+  if (modal && stillOpen(load)) {
+    for (size_t i = 0; i < windows_.size(); ++i) {
+      WindowModel& other = *windows_[i];
+      if (&other == &w || !other.exists()) continue;
+      w.disabledByModal.emplace_back(other.load(), other.enabled);
+      setEnabled(other, false);
     }
-    runUntil([&w] { return !w.exists(); });
+    runUntil([this, load] { return !stillOpen(load); });
   }
   return true;
 }
@@ -226,10 +234,10 @@ void Runtime::setEnabled(WindowModel& w, bool enabled) {
   if (w.exists()) platform_.enableWindow(w.id, enabled);
 }
 
-void Runtime::destroyWindow(WindowModel& w) {
+void Runtime::closeWindow(WindowModel& w) {
   if (w.life != WindowLife::Open) return;
-  for (auto [id, wasEnabled] : w.disabledByModal)
-    if (WindowModel* other = alive(id)) setEnabled(*other, wasEnabled);
+  for (auto [load, wasEnabled] : w.disabledByModal)
+    if (WindowModel* other = stillOpen(load)) setEnabled(*other, wasEnabled);
   w.disabledByModal.clear();
   for (OpenBox* box : boxes_)
     if (box->model.owner == w.id && !box->result) box->result = 0;
@@ -240,13 +248,21 @@ void Runtime::destroyWindow(WindowModel& w) {
   w.shown = false;
   w.hoverControl = w.pressedControl = -1;
   platform_.destroyWindow(w.id);
+}
+
+void Runtime::destroyWindow(WindowModel& w) {
+  closeWindow(w);
+  quitIfNoWindowLeft();
+}
+
+void Runtime::quitIfNoWindowLeft() {
   if (messageLoopEntered_ && !anyWindowExists()) {
     quitPosted_ = true;
     quitCode_ = 0;
   }
 }
 
-void Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b) {
+bool Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b) {
   const std::vector<EventBinding>& events =
       control == 0 ? w.tmpl->events : w.controls[control].tmpl->events;
   for (const EventBinding& binding : events) {
@@ -254,8 +270,17 @@ void Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b
     if (auto h = std::get_if<PlainHandler>(&binding.handler)) (*h)();
     else if (auto h = std::get_if<PressHandler>(&binding.handler)) (*h)(a, b);
     else if (auto h = std::get_if<ValueHandler>(&binding.handler)) (*h)(a);
-    return;
+    else if (auto h = std::get_if<AnsweringHandler>(&binding.handler)) return (*h)(a);
+    return true;
   }
+  return true;
+}
+
+bool Runtime::raiseValueEvent(ControlRef control, int event, int32_t value) {
+  WindowModel* w = alive(control.window);
+  if (!w || control.control <= 0 || control.control >= static_cast<int>(w->controls.size()))
+    return true;
+  return raise(*w, control.control, event, value);
 }
 
 void Runtime::onTimer(WindowId window, int control) {
@@ -348,17 +373,20 @@ void Runtime::onMessageBoxClosed(int box, int result) {
 
 intptr_t Runtime::sendWindowMessage(WindowModel& w, uint32_t message, uintptr_t wParam,
                                     intptr_t lParam) {
-  const WindowId id = w.id;
-  intptr_t answer = platform_.sendWindowMessage(id, message, wParam, lParam);
-  if (message == WM_NCLBUTTONDOWN_MESSAGE) {
-    // The move loop took the button's release; no control keeps its press.
-    if (WindowModel* still = alive(id)) still->pressedControl = -1;
-  }
-  return answer;
+  (void)lParam;  // the drag starts where the pointer is
+  // The press on the caption is the one message the handlers send; no other
+  // reaches the window.
+  if (message != WM_NCLBUTTONDOWN_MESSAGE || wParam != HTCAPTION_AREA) return 0;
+  const WindowLoad load = w.load();
+  platform_.beginWindowDrag(load.id);
+  // The move loop took the button's release; no control keeps its press.
+  if (WindowModel* still = stillOpen(load)) still->pressedControl = -1;
+  return 0;
 }
 
 int32_t Runtime::playTransition(WindowModel& w, int mode) {
-  const WindowId id = w.id;
+  const WindowLoad load = w.load();
+  const WindowId id = load.id;
   const Rect start = w.rect;
   if (start.width <= 0 || start.height <= 0) return 0;
   const int peak = std::min(static_cast<int>(std::min(start.width, start.height) / 1.5), 255);
@@ -373,7 +401,8 @@ int32_t Runtime::playTransition(WindowModel& w, int mode) {
     handlePendingEvents();
     platform_.sleep(10);
     handlePendingEvents();
-    return alive(id) != nullptr;  // a handler in between may have closed it
+    // A handler in between may have closed the window or loaded it again.
+    return stillOpen(load) != nullptr;
   };
   if (mode == kShowMode) {
     if (!frame(step, true)) return 0;
@@ -400,13 +429,31 @@ int32_t Runtime::playTransition(WindowModel& w, int mode) {
   return 0;
 }
 
-int32_t Runtime::messageBox(MessageBoxModel model) {
-  OpenBox box{nextBoxId_++, std::move(model), std::nullopt};
+FolderChoice Runtime::folderDialog(std::string_view prompt, bool includeFiles) {
+  // The dialog belongs to the window the user works in: the last opened one
+  // that is on screen and takes input.
+  WindowId owner = 0;
   std::vector<std::pair<WindowId, bool>> disabled;
   for (auto& w : windows_) {
     if (!w->exists()) continue;
+    if (w->shown && w->enabled) owner = w->id;
     disabled.emplace_back(w->id, w->enabled);
     setEnabled(*w, false);
+  }
+  FolderChoice choice = platform_.browseForFolder(prompt, includeFiles, owner);
+  for (auto [id, wasEnabled] : disabled)
+    if (WindowModel* w = alive(id); w && wasEnabled && !w->enabled) setEnabled(*w, true);
+  return choice;
+}
+
+int32_t Runtime::messageBox(MessageBoxModel model) {
+  OpenBox box{nextBoxId_++, std::move(model), std::nullopt};
+  std::vector<std::pair<WindowLoad, bool>> disabled;
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    WindowModel& w = *windows_[i];
+    if (!w.exists()) continue;
+    disabled.emplace_back(w.load(), w.enabled);
+    setEnabled(w, false);
   }
   boxes_.push_back(&box);
   platform_.openMessageBox(box.id, box.model);
@@ -415,7 +462,7 @@ int32_t Runtime::messageBox(MessageBoxModel model) {
   std::erase(boxes_, &box);
   // Give back only what the box took: a window that another loop enabled or
   // disabled meanwhile keeps that state.
-  for (auto [id, wasEnabled] : disabled)
-    if (WindowModel* w = alive(id); w && wasEnabled && !w->enabled) setEnabled(*w, true);
+  for (auto [load, wasEnabled] : disabled)
+    if (WindowModel* w = stillOpen(load); w && wasEnabled && !w->enabled) setEnabled(*w, true);
   return *box.result;
 }

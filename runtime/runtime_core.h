@@ -29,8 +29,11 @@ class Runtime : public EventSink {
   bool startThread(void (*routine)(void*), void* param);
   void waitForStartedThreads();
 
-  WindowModel* loaded(WindowId id);  // loaded at some time, maybe destroyed
-  WindowModel* alive(WindowId id);   // loaded and not destroyed
+  WindowModel* loaded(WindowId id);  // its latest load, maybe destroyed
+  WindowModel* alive(WindowId id);   // its latest load, not destroyed
+  // That very load while it is open; null once it was destroyed or the
+  // window was loaded again.
+  WindowModel* stillOpen(WindowLoad load);
   WindowId windowOfHandle(intptr_t handle);  // 0 when none
   WindowModel& controlWindow(ControlRef ref, bool needsLiveWindow);
   void controlStateChanged(WindowModel& w, int control, Change change);
@@ -41,6 +44,12 @@ class Runtime : public EventSink {
                              intptr_t lParam);
   int32_t playTransition(WindowModel& w, int mode);
   int32_t messageBox(MessageBoxModel model);
+  // Raises a control's event with one value while its window is open. The
+  // handler's answer: true when it gives none or nothing receives the event.
+  bool raiseValueEvent(ControlRef control, int event, int32_t value);
+  // The system's folder dialog; every window of the program is disabled
+  // while it is open.
+  FolderChoice folderDialog(std::string_view prompt, bool includeFiles);
   void handlePendingEvents();
 
   // EventSink
@@ -62,10 +71,15 @@ class Runtime : public EventSink {
   };
 
   const WindowTemplate* findTemplate(WindowId id) const;
-  void raise(WindowModel& w, int control, int event, int32_t a = 0, int32_t b = 0);
+  // The bound handler's answer; true when it gives none.
+  bool raise(WindowModel& w, int control, int event, int32_t a = 0, int32_t b = 0);
   void showWindow(WindowModel& w, bool shown, bool activate);
   void setEnabled(WindowModel& w, bool enabled);
+  // Ends a load the normal way: closeWindow gives back what it took and
+  // stops its timers; destroyWindow also ends the loop when none is left.
+  void closeWindow(WindowModel& w);
   void destroyWindow(WindowModel& w);
+  void quitIfNoWindowLeft();
   void runUntil(const std::function<bool()>& done);
   void setHover(WindowModel& w, int control);
   bool anyWindowExists() const;
@@ -73,7 +87,10 @@ class Runtime : public EventSink {
   Platform& platform_;
   TemplateSource templateSource_;
   const std::vector<WindowTemplate>* templates_ = nullptr;
+  // Every load of the run, destroyed ones too: a loop, transition or pause up
+  // the stack may still hold one, so no model is freed before the run ends.
   std::vector<std::unique_ptr<WindowModel>> windows_;
+  uint64_t loads_ = 0;
   std::vector<void (*)()> exitRoutines_;
   std::vector<OpenBox*> boxes_;
   int nextBoxId_ = 1;

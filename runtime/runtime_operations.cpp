@@ -76,8 +76,13 @@ void FatalRuntimeError(std::string_view message) {
   Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
   Text text = JoinTexts({"运行时出错!\r\n\r\n错误信息：", message, "\r\n"});
   platform.showFatalError(text);
-  if (Runtime* rt = Runtime::CurrentOrNull()) rt->clearExitRoutines();
-  platform.shutDown();
+  // The exit routines and the shut-down (GDI+, fonts, OLE) belong to the
+  // user-interface thread, which may be painting meanwhile: from any other
+  // thread the process ends without them.
+  if (platform.onUserInterfaceThread()) {
+    if (Runtime* rt = Runtime::CurrentOrNull()) rt->clearExitRoutines();
+    platform.shutDown();
+  }
   platform.exitProcess(-1);
   std::abort();
 }
@@ -155,7 +160,7 @@ intptr_t SendWindowMessage(ControlRef ref, uint32_t message, uintptr_t wParam, i
 }
 
 intptr_t GetWindowHandle(ControlRef ref) {
-  return Rt().platform().nativeHandle(ExistingWindow(ref).id);
+  return Rt().platform().windowHandleNumber(ExistingWindow(ref).id);
 }
 
 int32_t SkinWindowCommand(ControlRef skinnedWindow, int command, int a, int b) {
@@ -171,20 +176,71 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
   return Rt().messageBox(std::move(model));
 }
 
+namespace {
+std::string_view SpecialFolderName(int folder) {
+  switch (folder) {
+    case kDesktopFolder: return "桌面";
+    case kStartMenuFolder: return "开始菜单";
+    case kTempFolder: return "临时";
+    default: return "系统";
+  }
+}
+}  // namespace
+
 Text GetSpecialFolder(int folder) {
   Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
-  std::optional<Text> path = platform.specialFolder(folder);
-  if (!path || path->empty()) return Text();
-  if (!EndsWithSeparator(*path)) path->push_back('\\');
-  return *path;
+  FolderLookup found = platform.specialFolder(folder);
+  if (found.outcome == FolderLookup::Outcome::NotRepresentable) {
+    // Any stand-in text would name another folder, or the root of a drive
+    // once a handler joins a name to it.
+    FatalRuntimeError(JoinTexts({"无法使用", SpecialFolderName(folder),
+                                 "文件夹：它的路径含有代码页936无法表示的字符，且没有可用的短路径"}));
+  }
+  if (found.outcome == FolderLookup::Outcome::Missing || found.path.empty()) return Text();
+  if (!EndsWithSeparator(found.path)) found.path.push_back('\\');
+  return found.path;
 }
 
-bool WriteBytesToFile(std::string_view path, ByteBlock block) {
-  if (path.empty()) return false;
-  std::unique_ptr<PlatformFile> file = Rt().platform().createFileForWriting(path);
-  if (!file) return false;
-  if (block.size == 0) return true;
-  return file->write(block.data, block.size) == block.size;
+namespace {
+
+// A name beside `path`, in the same folder, that nothing holds yet; empty
+// when none is found.
+Text FreeNameBeside(Platform& platform, std::string_view path) {
+  for (int n = 1; n <= 100; ++n) {
+    Text number = ToText(n);
+    Text candidate = JoinTexts({path, ".~", number});
+    if (!platform.fileExists(candidate) && !platform.folderExists(candidate)) return candidate;
+  }
+  return Text();
+}
+
+// The bytes go to a file of their own first and take the place of the old
+// file only once all of them are out, so a failure leaves the old file whole.
+FileError WriteWholeFile(Platform& platform, std::string_view path, ByteBlock block) {
+  if (path.empty()) return FileError::BadPath;
+  const Text temporary = FreeNameBeside(platform, path);
+  if (temporary.empty()) return FileError::Other;
+  FileError error = FileError::None;
+  {
+    std::unique_ptr<PlatformFile> file = platform.createFile(temporary, &error);
+    if (!file) return error == FileError::None ? FileError::Other : error;
+    if (block.size > 0 && file->write(block.data, block.size) != block.size) {
+      error = file->lastError();
+      if (error == FileError::None) error = FileError::Other;
+    }
+  }  // closed before it is moved
+  if (error == FileError::None) error = platform.replaceFile(temporary, path);
+  if (error != FileError::None) platform.deleteFile(temporary);
+  return error;
+}
+
+}  // namespace
+
+bool WriteBytesToFile(std::string_view path, ByteBlock block, FileError* why) {
+  Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
+  const FileError error = WriteWholeFile(platform, path, block);
+  if (why) *why = error;
+  return error == FileError::None;
 }
 
 bool CreateFolder(std::string_view path) {

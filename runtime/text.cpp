@@ -48,9 +48,17 @@ int FindInText(std::string_view searched, std::string_view sought, int start,
   size_t at = start > 1 ? static_cast<size_t>(start - 1) : 0;
   while (at < searched.size() && searched.size() - at >= sought.size()) {
     size_t i = 0;
-    while (i < sought.size() &&
-           Folded(searched[at + i], ignoreCase) == Folded(sought[i], ignoreCase))
+    while (i < sought.size()) {
+      // The second byte of a double-byte character may look like a letter;
+      // only single-byte letters have a case.
+      if (static_cast<unsigned char>(sought[i]) & 0x80 && i + 1 < sought.size()) {
+        if (searched[at + i] != sought[i] || searched[at + i + 1] != sought[i + 1]) break;
+        i += 2;
+        continue;
+      }
+      if (Folded(searched[at + i], ignoreCase) != Folded(sought[i], ignoreCase)) break;
       ++i;
+    }
     if (i == sought.size()) return static_cast<int>(at) + 1;
     if (static_cast<unsigned char>(searched[at]) & 0x80) {
       if (at + 1 >= searched.size()) return -1;  // a lead byte with no trail

@@ -1,13 +1,23 @@
 #pragma once
 // A loaded window as the runtime keeps it, read by the platform when it draws.
+#include <cstdint>
 #include <vector>
 
 #include "control_state.h"
 
 enum class WindowLife { Creating, Open, Destroyed };
 
+// One load of a window. A window loaded again gets a new generation, so code
+// that resumes after a nested loop can tell whether the window it held is
+// still the one on screen.
+struct WindowLoad {
+  WindowId id = 0;
+  uint64_t generation = 0;
+};
+
 struct WindowModel {
   WindowId id = 0;
+  uint64_t generation = 0;  // counts the loads of the run
   const WindowTemplate* tmpl = nullptr;
   WindowLife life = WindowLife::Creating;
   Rect rect;           // screen place; the height is the window's own
@@ -18,8 +28,9 @@ struct WindowModel {
   int hoverControl = -1;
   int pressedControl = -1;
   // Windows that a modal loop disabled, with the state to give back.
-  std::vector<std::pair<WindowId, bool>> disabledByModal;
+  std::vector<std::pair<WindowLoad, bool>> disabledByModal;
 
+  WindowLoad load() const { return {id, generation}; }
   bool exists() const { return life != WindowLife::Destroyed; }
   // Place of a control within the window's client area.
   Rect controlRect(int control) const;

@@ -35,7 +35,9 @@ struct ControlRef {
 using PlainHandler = void (*)();
 using PressHandler = void (*)(int32_t place, int32_t keys);
 using ValueHandler = void (*)(int32_t value);
-using EventHandler = std::variant<PlainHandler, PressHandler, ValueHandler>;
+// A handler that answers its event: false asks the control to stop.
+using AnsweringHandler = bool (*)(int32_t value);
+using EventHandler = std::variant<PlainHandler, PressHandler, ValueHandler, AnsweringHandler>;
 
 struct EventBinding {
   int event = 0;

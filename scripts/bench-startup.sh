@@ -8,37 +8,27 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-7}
-exe="$PWD/build/windows/product/ZorvaneSetup.exe"
+source tests/wine/wine_env.sh
+wine_env_choose_build || exit 1
+build=windows
+[ "$ZORVANE_WINE_ARCH" = win64 ] && build=windows64
+exe="$PWD/build/$build/product/ZorvaneSetup.exe"
 [ -f "$exe" ] || { echo "build it first: scripts/test.sh" >&2; exit 2; }
 
 work="$PWD/build/bench-startup"
-mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
-
-display=""
-for n in $(seq 90 120); do
-  [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
 setup_pid=""
 cleanup() {
   [ -n "$setup_pid" ] && kill -9 "$setup_pid" 2>/dev/null
-  wineserver -k >/dev/null 2>&1
-  kill "$xvfb_pid" 2>/dev/null
+  wine_env_stop
 }
 trap cleanup EXIT
-sleep 0.5
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
-  # Without a window manager, every closing window would stall for seconds.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-fi
-wineserver -p  # stays up between runs: the warm case
-wine cmd /c exit >/dev/null 2>&1
+wine_env_use "$exe" "$work/prefix-$ZORVANE_WINE_ARCH" || exit 1
+wine_env_describe "$exe"
+wine_env_start_screen 1920x1080 "$work" || exit 1
+wine_env_make_prefix "$work/wineboot.log" || exit 1
+"$WINESERVER" -p  # stays up between runs: the warm case
+"$WINELOADER" cmd /c exit >/dev/null 2>&1
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # The installer window: visible, 600 pixels wide.
@@ -53,7 +43,7 @@ window_shown() {
 times=()
 for i in $(seq "$runs"); do
   start=$(now_ms)
-  wine "$exe" >/dev/null 2>&1 &
+  "$WINELOADER" "$exe" >/dev/null 2>&1 &
   setup_pid=$!
   until window_shown; do
     if [ $(( $(now_ms) - start )) -gt 20000 ]; then echo "run $i: no window" >&2; break; fi

@@ -2,9 +2,12 @@
 # Installs what the build and the tests need on Debian 12; safe to run again.
 set -euo pipefail
 
+# wine32 runs the product where the machine runs 32-bit programs; wine64 runs
+# its x86-64 twin where it does not (tests/wine/wine_env.sh tries which).
+# Both install on either kind of machine.
 need=(cmake ninja-build g++ python3 pkg-config zlib1g-dev libminizip-dev libgtest-dev googletest
-      mingw-w64 g++-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev
-      wine wine32 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei)
+      mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
+      wine wine32 wine64 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

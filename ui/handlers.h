@@ -16,6 +16,15 @@ void OnLicencePanelPressed(int32_t place, int32_t keys);
 void OnProgressPagePressed(int32_t place, int32_t keys);
 void OnFinishPagePressed(int32_t place, int32_t keys);
 
+// The install buttons: both start the installation once the install folder
+// holds a "\" (not the second byte of a character), and otherwise ask for one.
+void OnInstallClicked();
+void OnSmallInstallClicked();
+
+// The progress counter, the tick of 时钟3: moves the bar on by one until it
+// stands at 100.
+void OnProgressCounterTimer();
+
 // The page animations, one tick each. 时钟1 folds the window to its narrow
 // height and switches the pages the install phase calls for, 时钟2 unfolds
 // it to 450 and then unpacks (phase 1) or starts the fade (phase 2), 时钟4

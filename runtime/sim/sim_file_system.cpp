@@ -81,7 +81,12 @@ std::optional<std::string> SimFileSystem::key(std::string_view path) const {
 }
 
 std::string SimFileSystem::parentKey(const std::string& key) {
-  size_t cut = key.rfind('\\');
+  // The last separator that is not the trail byte of a double-byte character.
+  size_t cut = std::string::npos;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (IsLeadByte(key[i])) ++i;
+    else if (key[i] == '\\') cut = i;
+  }
   return cut == std::string::npos ? std::string() : key.substr(0, cut);
 }
 
@@ -232,5 +237,34 @@ bool SimFileSystem::remove(std::string_view path) {
   std::erase_if(nodes_, [&](const auto& entry) {
     return entry.first == *k || entry.first.rfind(*k + "\\", 0) == 0;
   });
+  return true;
+}
+
+FileError SimFileSystem::replace(std::string_view from, std::string_view to) {
+  auto fromKey = key(from), toKey = key(to);
+  if (!fromKey || !toKey) return FileError::BadPath;
+  Node* source = find(*fromKey);
+  if (!source || source->folder) return FileError::NotFound;
+  if (source->openHandles > 0 || source->heldByOther) return FileError::InUse;
+  const Node* parent = find(parentKey(*toKey));
+  if (!parent || !parent->folder) return FileError::NoFolder;
+  if (*fromKey == *toKey) return FileError::None;
+  if (const Node* target = find(*toKey)) {
+    if (target->folder || target->readOnly) return FileError::Denied;
+    if (target->openHandles > 0 || target->heldByOther) return FileError::InUse;
+  }
+  Node moved = std::move(*source);
+  nodes_.erase(*fromKey);
+  moved.name = Names(*toKey).back();
+  nodes_[*toKey] = std::move(moved);
+  return FileError::None;
+}
+
+bool SimFileSystem::deleteFile(std::string_view path) {
+  auto k = key(path);
+  const Node* node = k ? find(*k) : nullptr;
+  if (!node || node->folder || node->readOnly || node->heldByOther || node->openHandles > 0)
+    return false;
+  nodes_.erase(*k);
   return true;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../file_error.h"
 #include "../text.h"
 
 class SimFileSystem {
@@ -43,6 +44,11 @@ class SimFileSystem {
   size_t write(int handle, const uint8_t* data, size_t size);
   void close(int handle);
   bool createFolder(std::string_view path);
+  // Moves a closed file over `to` in one step, as a rename over a file does:
+  // refused for a target that is open, held, read-only or a folder.
+  FileError replace(std::string_view from, std::string_view to);
+  // Deletes a closed file that is not read-only.
+  bool deleteFile(std::string_view path);
 
  private:
   struct Node {

@@ -12,22 +12,48 @@ struct ProcessExited {
 };
 struct RunStopped {};
 
-int SimPathIsDirectoryA(const char* path) {
-  return SimPlatform::Current()->files().isFolder(path) ? 1 : 0;
-}
+// Sets a flag for a scope and puts back what it was, also when the process's
+// end unwinds through it.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
 
 class SimFile : public PlatformFile {
  public:
   SimFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
   ~SimFile() override { files_.close(handle_); }
   size_t write(const uint8_t* data, size_t size) override {
-    return files_.write(handle_, data, size);
+    const size_t written = files_.write(handle_, data, size);
+    // The one way a write of this machine falls short.
+    short_ = written < size;
+    return written;
   }
+  FileError lastError() override { return short_ ? FileError::DiskFull : FileError::None; }
 
  private:
   SimFileSystem& files_;
   int handle_;
+  bool short_ = false;
 };
+
+FileError ErrorOf(SimFileSystem::OpenResult result) {
+  switch (result) {
+    case SimFileSystem::OpenResult::Ok: return FileError::None;
+    case SimFileSystem::OpenResult::NoFolder: return FileError::NoFolder;
+    case SimFileSystem::OpenResult::Denied: return FileError::Denied;
+    case SimFileSystem::OpenResult::InUse: return FileError::InUse;
+    case SimFileSystem::OpenResult::BadPath: return FileError::BadPath;
+  }
+  return FileError::Other;
+}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -53,14 +79,13 @@ const WindowView* ScreenShot::window(WindowId id) const {
 SimPlatform* SimPlatform::Current() { return g_current; }
 
 SimPlatform::SimPlatform() {
-  specialFolders_[3] = Text("C:\\Users\\Tester\\Desktop");
-  specialFolders_[5] = Text("C:\\Users\\Tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu");
-  specialFolders_[11] = Text("C:\\Users\\Tester\\AppData\\Local\\Temp\\");
-  for (const auto& [n, path] : specialFolders_) files_.makeFolders(*path);
+  setSpecialFolder(3, Text("C:\\Users\\Tester\\Desktop"));
+  setSpecialFolder(5, Text("C:\\Users\\Tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu"));
+  setSpecialFolder(11, Text("C:\\Users\\Tester\\AppData\\Local\\Temp\\"));
+  for (const auto& [n, found] : specialFolders_) files_.makeFolders(found.path);
   files_.makeFolders("C:\\Windows\\System32");
   files_.makeFolders("C:\\Users\\Tester\\Downloads");
-  systemLibraries_["shlwapi.dll"]["PathIsDirectoryA"] =
-      reinterpret_cast<void*>(&SimPathIsDirectoryA);
+  systemLibraries_["shlwapi.dll"] = {"PathIsDirectoryA", "PathIsDirectoryW"};
   shots_.push_back({});
 }
 
@@ -69,7 +94,12 @@ SimPlatform::~SimPlatform() {
 }
 
 void SimPlatform::setSpecialFolder(int folder, std::optional<Text> path) {
-  specialFolders_[folder] = std::move(path);
+  specialFolders_[folder] = path ? FolderLookup{FolderLookup::Outcome::Found, std::move(*path)}
+                                 : FolderLookup{FolderLookup::Outcome::Missing, Text()};
+}
+
+void SimPlatform::setSpecialFolderNotRepresentable(int folder) {
+  specialFolders_[folder] = FolderLookup{FolderLookup::Outcome::NotRepresentable, Text()};
 }
 
 void SimPlatform::removeSystemLibrary(std::string_view library) {
@@ -78,6 +108,7 @@ void SimPlatform::removeSystemLibrary(std::string_view library) {
 
 SimRunResult SimPlatform::run(ProgramMain programMain, TemplateSource templates) {
   g_current = this;
+  inStartedThread_ = false;
   SimRunResult result;
   try {
     RunProcess(*this, programMain, templates);
@@ -99,6 +130,7 @@ void SimPlatform::schedule(uint64_t time, std::function<void()> fire) {
 }
 
 bool SimPlatform::handleNextEvent(uint32_t timeoutMs) {
+  userInterfaceOnly("handleNextEvent");
   const bool forever = timeoutMs == kWaitForever;
   if (queue_.empty() || (!forever && queue_.top().time > now_ + timeoutMs)) {
     if (forever || now_ + timeoutMs > limit_) throw RunStopped{};
@@ -119,10 +151,12 @@ void SimPlatform::sleep(uint32_t ms) {
 }
 
 void SimPlatform::setTimer(WindowId window, int control, uint32_t periodMs) {
+  userInterfaceOnly("setTimer");
   Timer& timer = timers_[{window, control}];
   timer.period = periodMs;
   ++timer.generation;  // a pending tick of the old period is dropped
   if (periodMs > 0) scheduleTick(window, control, now_ + periodMs, timer.generation);
+  record();  // the period is part of what the record shows
 }
 
 void SimPlatform::scheduleTick(WindowId window, int control, uint64_t due, uint64_t generation) {
@@ -138,8 +172,21 @@ void SimPlatform::scheduleTick(WindowId window, int control, uint64_t due, uint6
 
 bool SimPlatform::startThread(std::function<void()> routine) {
   if (threadsFail_) return false;
-  schedule(now_ + threadDelay_, std::move(routine));
+  threadStarts_.push_back(now_);
+  schedule(now_ + threadDelay_, [this, routine = std::move(routine)] {
+    FlagScope thread(inStartedThread_, true);
+    routine();
+  });
   return true;
+}
+
+void SimPlatform::callOnUserInterfaceThread(const std::function<void()>& call) {
+  FlagScope userInterface(inStartedThread_, false);
+  call();
+}
+
+void SimPlatform::userInterfaceOnly(const char* operation) {
+  if (inStartedThread_) wrongThreadCalls_.emplace_back(operation);
 }
 
 // --- The scripted user ------------------------------------------------------
@@ -241,6 +288,8 @@ void SimPlatform::answerNextMessageBox(int button, uint32_t afterMs) {
 
 // --- Windows ----------------------------------------------------------------
 
+void SimPlatform::shutDown() { userInterfaceOnly("shutDown"); }
+
 bool SimPlatform::startUp() {
   const Text folder = programPath_.substr(0, programPath_.rfind('\\'));
   files_.setCurrentDirectory(folder);
@@ -248,6 +297,7 @@ bool SimPlatform::startUp() {
 }
 
 bool SimPlatform::createWindow(const WindowModel& model) {
+  userInterfaceOnly("createWindow");
   for (WindowId failing : failingWindows_)
     if (failing == model.id) return false;
   models_[model.id] = &model;
@@ -256,6 +306,7 @@ bool SimPlatform::createWindow(const WindowModel& model) {
 }
 
 void SimPlatform::destroyWindow(WindowId window) {
+  userInterfaceOnly("destroyWindow");
   for (auto& [key, timer] : timers_)
     if (key.first == window) {
       timer.period = 0;
@@ -265,32 +316,50 @@ void SimPlatform::destroyWindow(WindowId window) {
   record();
 }
 
-void SimPlatform::showWindow(WindowId, bool, bool) { record(); }
-void SimPlatform::placeWindow(WindowId, Rect) { record(); }
-void SimPlatform::enableWindow(WindowId, bool) { record(); }
-void SimPlatform::controlChanged(WindowId, int) { record(); }
+void SimPlatform::showWindow(WindowId, bool, bool) {
+  userInterfaceOnly("showWindow");
+  record();
+}
 
-intptr_t SimPlatform::sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
-                                        intptr_t) {
-  constexpr uint32_t kNonClientButtonDown = 0xA1;
-  constexpr uintptr_t kCaption = 2;
-  if (message != kNonClientButtonDown || wParam != kCaption || !buttonDown_) return 0;
-  // The system's move loop: runs until the button is released, handling
-  // every other event meanwhile.
+void SimPlatform::placeWindow(WindowId, Rect) {
+  userInterfaceOnly("placeWindow");
+  record();
+}
+
+void SimPlatform::enableWindow(WindowId, bool) {
+  userInterfaceOnly("enableWindow");
+  record();
+}
+
+void SimPlatform::controlChanged(WindowId, int) {
+  userInterfaceOnly("controlChanged");
+  record();
+}
+
+void SimPlatform::beginWindowDrag(WindowId window) {
+  // Like the system's: no loop unless the left button is down.
+  if (!buttonDown_) return;
+  // The move loop: runs until the button is released, handling every other
+  // event meanwhile.
   dragWindow_ = window;
   while (buttonDown_ && dragWindow_) handleNextEvent(kWaitForever);
   dragWindow_ = 0;
   capture_ = 0;
-  return 0;
 }
 
 void SimPlatform::drawTransitionFrame(WindowId window, int alpha, Rect rect) {
-  frames_.push_back({now_, window, alpha, rect});
+  userInterfaceOnly("drawTransitionFrame");
+  const WindowModel* w = model(window);
+  frames_.push_back({now_, window, alpha, rect, w && w->exists() && w->shown});
 }
 
-void SimPlatform::endTransition(WindowId) { record(); }
+void SimPlatform::endTransition(WindowId) {
+  userInterfaceOnly("endTransition");
+  record();
+}
 
 void SimPlatform::openMessageBox(int box, const MessageBoxModel& model) {
+  userInterfaceOnly("openMessageBox");
   openBoxes_[box] = boxes_.size();
   boxes_.push_back({now_, 0, model, -1});
   if (scriptedAnswers_.empty()) return;
@@ -302,6 +371,7 @@ void SimPlatform::openMessageBox(int box, const MessageBoxModel& model) {
 }
 
 void SimPlatform::closeMessageBox(int box) {
+  userInterfaceOnly("closeMessageBox");
   auto it = openBoxes_.find(box);
   if (it == openBoxes_.end()) return;
   boxes_[it->second].closed = now_;
@@ -314,9 +384,9 @@ void SimPlatform::exitProcess(int code) { throw ProcessExited{code}; }
 
 // --- Files ------------------------------------------------------------------
 
-std::optional<Text> SimPlatform::specialFolder(int folder) {
+FolderLookup SimPlatform::specialFolder(int folder) {
   auto it = specialFolders_.find(folder);
-  return it == specialFolders_.end() ? std::nullopt : it->second;
+  return it == specialFolders_.end() ? FolderLookup{} : it->second;
 }
 
 std::unique_ptr<PlatformFile> SimPlatform::createFileForWriting(std::string_view path) {
@@ -325,15 +395,26 @@ std::unique_ptr<PlatformFile> SimPlatform::createFileForWriting(std::string_view
   return std::make_unique<SimFile>(files_, handle);
 }
 
+std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, FileError* error) {
+  int handle = 0;
+  const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle);
+  if (error) *error = ErrorOf(result);
+  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimFile>(files_, handle);
+}
+
 bool SimPlatform::createDirectory(std::string_view path) { return files_.createFolder(path); }
 
-void* SimPlatform::findSystemRoutine(std::string_view library, std::string_view routine) {
-  // Only the system's own libraries count; a file of the same name in the
-  // program's folder is never looked at.
-  auto lib = systemLibraries_.find(Lower(library));
-  if (lib == systemLibraries_.end()) return nullptr;
-  auto it = lib->second.find(std::string(routine));
-  return it == lib->second.end() ? nullptr : it->second;
+SystemFolderTest SimPlatform::isFolderBySystemRoutine(std::string_view path) {
+  if (!folderTestLoaded_) {
+    // Only the system's own libraries count; a file of the same name in the
+    // program's folder is never looked at.
+    auto lib = systemLibraries_.find("shlwapi.dll");
+    if (lib == systemLibraries_.end() || !lib->second.count("PathIsDirectoryW"))
+      return SystemFolderTest::Unavailable;
+    folderTestLoaded_ = true;
+  }
+  return files_.isFolder(path) ? SystemFolderTest::Folder : SystemFolderTest::NotFolder;
 }
 
 // --- The record of the screen -----------------------------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <queue>
+#include <set>
 #include <vector>
 
 #include "../platform.h"
@@ -46,12 +47,35 @@ struct TransitionFrame {
   WindowId window = 0;
   int alpha = 0;
   Rect rect;
+  bool windowShown = false;  // the window itself, when the frame was drawn
 };
 
 struct MessageBoxRecord {
   uint64_t opened = 0, closed = 0;
   MessageBoxModel model;
   int result = -1;
+};
+
+// The fields of a link file that the simulated machine wrote.
+struct SimShellLink {
+  Text target, description, arguments, workingFolder;
+  int show = 0;  // the system's show command the link starts its target with
+};
+
+struct ProgramStartRecord {
+  uint64_t time = 0;
+  Text commandLine;
+  ShowMode show = ShowMode::Normal;
+  bool wait = false;
+  uint32_t readyTimeoutMs = 0;
+  bool started = false;
+};
+
+struct FolderDialogRecord {
+  uint64_t opened = 0, closed = 0;
+  Text prompt;
+  bool includeFiles = false;
+  WindowId owner = 0;
 };
 
 struct SimRunResult {
@@ -71,6 +95,10 @@ class SimPlatform : public Platform {
   void setTickBase(uint32_t base) { tickBase_ = base; }
   void setProgramPath(Text path) { programPath_ = std::move(path); }
   void setSpecialFolder(int folder, std::optional<Text> path);
+  // The folder's path holds a character that code page 936 lacks, and it
+  // has no short form that 936 can write either.
+  void setSpecialFolderNotRepresentable(int folder);
+  // The system library and its routines are not there.
   void removeSystemLibrary(std::string_view library);
   void failWindowCreation(WindowId window) { failingWindows_.push_back(window); }
   void failThreadCreation() { threadsFail_ = true; }
@@ -95,6 +123,19 @@ class SimPlatform : public Platform {
   // the 1-based button, or 0 to close it without one.
   void answerNextMessageBox(int button, uint32_t afterMs = 100);
 
+  // Shell links: the fields of the link file at `path`, when it is one.
+  std::optional<SimShellLink> readShellLink(std::string_view path) const;
+  // Program starts: a program that exists as a file starts, unless starts
+  // are made to fail. It is ready for input (or, waited for, has ended)
+  // `ms` after its start.
+  void failProgramStarts(bool fail) { programStartsFail_ = fail; }
+  void setProgramRunTime(uint32_t ms) { programRunTime_ = ms; }
+  const std::vector<ProgramStartRecord>& programStarts() const { return programStarts_; }
+  // Answers the next folder dialog `afterMs` after it opened; a dialog with
+  // no scripted answer is cancelled.
+  void answerNextFolderDialog(FolderChoice choice, uint32_t afterMs = 100);
+  const std::vector<FolderDialogRecord>& folderDialogs() const { return folderDialogs_; }
+
   // What happened.
   uint64_t now() const { return now_; }
   const std::vector<ScreenShot>& screenHistory() const { return shots_; }
@@ -103,11 +144,16 @@ class SimPlatform : public Platform {
   const std::vector<TransitionFrame>& frames() const { return frames_; }
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
   const std::vector<Text>& fatalErrors() const { return fatalErrors_; }
+  // Virtual times at which threads were started.
+  const std::vector<uint64_t>& threadStarts() const { return threadStarts_; }
+  // User-interface operations that a started thread called itself instead of
+  // carrying them over; each is a fault of the caller.
+  const std::vector<std::string>& wrongThreadCalls() const { return wrongThreadCalls_; }
   bool dragging() const { return dragWindow_ != 0; }
 
   // Platform
   bool startUp() override;
-  void shutDown() override {}
+  void shutDown() override;
   void setSink(EventSink* sink) override { sink_ = sink; }
   uint32_t tickCount() override { return tickBase_ + static_cast<uint32_t>(now_); }
   bool handleNextEvent(uint32_t timeoutMs) override;
@@ -121,9 +167,8 @@ class SimPlatform : public Platform {
   void enableWindow(WindowId window, bool enabled) override;
   void controlChanged(WindowId window, int control) override;
   void setTimer(WindowId window, int control, uint32_t periodMs) override;
-  intptr_t nativeHandle(WindowId window) override { return 0x1000 + window; }
-  intptr_t sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam) override;
+  intptr_t windowHandleNumber(WindowId window) override { return 0x1000 + window; }
+  void beginWindowDrag(WindowId window) override;
   void drawTransitionFrame(WindowId window, int alpha, Rect rect) override;
   void endTransition(WindowId window) override;
   void openMessageBox(int box, const MessageBoxModel& model) override;
@@ -131,12 +176,26 @@ class SimPlatform : public Platform {
   void showFatalError(std::string_view text) override;
   [[noreturn]] void exitProcess(int code) override;
   bool startThread(std::function<void()> routine) override;
-  bool onUserInterfaceThread() override { return true; }
-  void callOnUserInterfaceThread(const std::function<void()>& call) override { call(); }
-  std::optional<Text> specialFolder(int folder) override;
+  // A started thread runs whole at its start time, in a context of its own:
+  // not on the user-interface thread, except inside a call carried over.
+  bool onUserInterfaceThread() override { return !inStartedThread_; }
+  void callOnUserInterfaceThread(const std::function<void()>& call) override;
+  FolderLookup specialFolder(int folder) override;
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
-  void* findSystemRoutine(std::string_view library, std::string_view routine) override;
+  SystemFolderTest isFolderBySystemRoutine(std::string_view path) override;
+  std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
+  bool fileExists(std::string_view path) override { return files_.isFile(path); }
+  bool folderExists(std::string_view path) override { return files_.isFolder(path); }
+  FileError replaceFile(std::string_view from, std::string_view to) override {
+    return files_.replace(from, to);
+  }
+  bool deleteFile(std::string_view path) override { return files_.deleteFile(path); }
+  bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
+  bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
+                    uint32_t readyTimeoutMs) override;
+  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
+                               WindowId owner) override;
 
   static SimPlatform* Current();
 
@@ -158,17 +217,22 @@ class SimPlatform : public Platform {
   const WindowModel* model(WindowId window) const;
   bool takesInput(WindowId window) const;
   void pointerTo(int x, int y);
+  // Records `operation` when a started thread calls it itself.
+  void userInterfaceOnly(const char* operation);
 
   SimFileSystem files_;
   ScreenSize screen_{1920, 1080};
   uint32_t tickBase_ = 0;
   Text programPath_ = "C:\\Users\\Tester\\Downloads\\ZorvaneSetup.exe";
-  std::map<int, std::optional<Text>> specialFolders_;
-  std::map<std::string, std::map<std::string, void*>> systemLibraries_;
+  std::map<int, FolderLookup> specialFolders_;
+  // The system's libraries by lower-case name, with the routines they export.
+  std::map<std::string, std::set<std::string>> systemLibraries_;
+  bool folderTestLoaded_ = false;  // once found, a routine stays loaded
   std::vector<WindowId> failingWindows_;
   bool threadsFail_ = false;
   uint32_t threadDelay_ = 0;
   uint64_t limit_ = 600000;
+  bool inStartedThread_ = false;
 
   EventSink* sink_ = nullptr;
   uint64_t now_ = 0;
@@ -187,8 +251,16 @@ class SimPlatform : public Platform {
   std::vector<std::pair<int, uint32_t>> scriptedAnswers_;
   std::map<int, size_t> openBoxes_;  // box id -> index in boxes_
 
+  bool programStartsFail_ = false;
+  uint32_t programRunTime_ = 0;
+  std::vector<ProgramStartRecord> programStarts_;
+  std::vector<std::pair<FolderChoice, uint32_t>> scriptedFolders_;
+  std::vector<FolderDialogRecord> folderDialogs_;
+
   std::vector<ScreenShot> shots_;
   std::vector<TransitionFrame> frames_;
   std::vector<MessageBoxRecord> boxes_;
   std::vector<Text> fatalErrors_;
+  std::vector<uint64_t> threadStarts_;
+  std::vector<std::string> wrongThreadCalls_;
 };

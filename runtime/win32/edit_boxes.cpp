@@ -142,7 +142,7 @@ uint32_t EditBoxes::colourOf(HWND edit) const {
 
 Text EditBoxes::text(int control) const {
   for (const Edit& e : edits_)
-    if (e.control == control) return TextFromWide(CurrentText(e.hwnd));
+    if (e.control == control) return TextFromWideMarked(CurrentText(e.hwnd));
   return {};
 }
 

@@ -74,15 +74,12 @@ void RuntimeWindow::setTimer(int control, uint32_t periodMs) {
   else KillTimer(hwnd_, static_cast<UINT_PTR>(control));
 }
 
-intptr_t RuntimeWindow::send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (!hwnd_) return 0;
-  if (message == WM_NCLBUTTONDOWN) {
-    // The system's move loop takes the pointer itself; our capture would
-    // hold back its button release.
-    ReleaseCapture();
-    if (lParam == 0) lParam = static_cast<intptr_t>(GetMessagePos());
-  }
-  return SendMessageW(hwnd_, message, wParam, lParam);
+void RuntimeWindow::beginDrag() {
+  if (!hwnd_) return;
+  // The system's move loop takes the pointer itself; our capture would
+  // hold back its button release.
+  ReleaseCapture();
+  SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(GetMessagePos()));
 }
 
 void RuntimeWindow::takeSnapshot(DibSurface& target) {

@@ -41,8 +41,9 @@ class RuntimeWindow {
   void controlChanged(int control);
   // Starts the control's timer with the period, or stops it at 0.
   void setTimer(int control, uint32_t periodMs);
-  // Sends a window message; the drag message first gives up the pointer.
-  intptr_t send(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // The system's move loop, as for a press on the caption at the pointer;
+  // returns when the button is released.
+  void beginDrag();
   // One frame of a transition; the first one takes the snapshot and puts
   // the real window out of sight.
   void transitionFrame(int alpha, Rect screenRect);

@@ -15,9 +15,12 @@ HMODULE LoadSystemLibrary(std::string_view name) {
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-void* FindSystemLibraryRoutine(std::string_view library, std::string_view routine) {
-  HMODULE module = LoadSystemLibrary(library);
-  if (!module) return nullptr;
-  const std::string name(routine);
-  return reinterpret_cast<void*>(GetProcAddress(module, name.c_str()));
+void RestrictLibrarySearch() {
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  using SetDefaultDirs = BOOL(WINAPI*)(DWORD);
+  auto setDefault =
+      RoutineAs<SetDefaultDirs>(GetProcAddress(kernel, "SetDefaultDllDirectories"));
+  if (setDefault) setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // Older systems: at least take the current folder out of the search.
+  SetDllDirectoryW(L"");
 }

@@ -5,12 +5,13 @@
 
 #include <string_view>
 
+// From here on, libraries load from the system folder only: no file beside
+// the downloaded installer or in the current folder can stand in for one.
+void RestrictLibrarySearch();
+
 // Loads `name` (a bare file name such as "gdiplus.dll") from the system
 // folder; null when it is not there or the name holds a path.
 HMODULE LoadSystemLibrary(std::string_view name);
-
-// The address of `routine` in the system library `library`, or null.
-void* FindSystemLibraryRoutine(std::string_view library, std::string_view routine);
 
 // Converts a routine address looked up by name to its typed pointer.
 template <typename Fn>

@@ -3,8 +3,31 @@
 #include <windows.h>
 
 namespace {
+
 constexpr UINT kChinese = 936;
+
+// Converts without best fit; `lacking` tells whether a character had to be
+// written as the default one.
+Text Narrow(std::wstring_view text, bool* lacking) {
+  *lacking = false;
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  BOOL usedDefault = FALSE;
+  const int length = WideCharToMultiByte(kChinese, WC_NO_BEST_FIT_CHARS, text.data(), size,
+                                         nullptr, 0, nullptr, &usedDefault);
+  if (length <= 0) {
+    *lacking = true;
+    return {};
+  }
+  Text narrow(static_cast<size_t>(length), '\0');
+  usedDefault = FALSE;
+  WideCharToMultiByte(kChinese, WC_NO_BEST_FIT_CHARS, text.data(), size, narrow.data(), length,
+                      "?", &usedDefault);
+  *lacking = usedDefault != FALSE;
+  return narrow;
 }
+
+}  // namespace
 
 std::wstring WideFromText(std::string_view text) {
   if (text.empty()) return {};
@@ -16,13 +39,14 @@ std::wstring WideFromText(std::string_view text) {
   return wide;
 }
 
-Text TextFromWide(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length =
-      WideCharToMultiByte(kChinese, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return {};
-  Text narrow(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(kChinese, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+std::optional<Text> TextFromWide(std::wstring_view text) {
+  bool lacking = false;
+  Text narrow = Narrow(text, &lacking);
+  if (lacking) return std::nullopt;
   return narrow;
+}
+
+Text TextFromWideMarked(std::wstring_view text) {
+  bool lacking = false;
+  return Narrow(text, &lacking);
 }

@@ -1,11 +1,14 @@
 #include "win32_files.h"
 
-#include <windows.h>
-#include <shlobj.h>
+#include <algorithm>
+#include <string>
 
 #include "text_convert.h"
 
 namespace {
+
+// Reads and writes go in pieces the system's 32-bit counts can hold.
+constexpr size_t kLargestPiece = 1u << 30;
 
 class Win32File : public PlatformFile {
  public:
@@ -15,50 +18,207 @@ class Win32File : public PlatformFile {
   Win32File& operator=(const Win32File&) = delete;
 
   size_t write(const uint8_t* data, size_t size) override {
-    // The whole block in one call, however large.
-    DWORD written = 0;
-    WriteFile(handle_, data, static_cast<DWORD>(size), &written, nullptr);
-    return written;
+    // A block of up to 1 GiB in one call.
+    size_t total = 0;
+    while (total < size) {
+      const DWORD piece = static_cast<DWORD>(std::min(size - total, kLargestPiece));
+      DWORD written = 0;
+      if (!WriteFile(handle_, data + total, piece, &written, nullptr)) {
+        lastError_ = FileErrorFromSystem(GetLastError());
+        return total + written;
+      }
+      total += written;
+      if (written < piece) {
+        lastError_ = FileError::Other;
+        break;
+      }
+    }
+    return total;
+  }
+  FileError lastError() override { return lastError_; }
+
+ private:
+  HANDLE handle_;
+  FileError lastError_ = FileError::None;
+};
+
+class Win32ReadFile : public PlatformReadFile {
+ public:
+  explicit Win32ReadFile(HANDLE handle) : handle_(handle) {}
+  ~Win32ReadFile() override { CloseHandle(handle_); }
+  Win32ReadFile(const Win32ReadFile&) = delete;
+  Win32ReadFile& operator=(const Win32ReadFile&) = delete;
+
+  size_t read(uint8_t* data, size_t size) override {
+    size_t total = 0;
+    while (total < size) {
+      const DWORD piece = static_cast<DWORD>(std::min(size - total, kLargestPiece));
+      DWORD got = 0;
+      if (!ReadFile(handle_, data + total, piece, &got, nullptr) || got == 0) break;
+      total += got;
+    }
+    return total;
+  }
+  bool seek(uint64_t offset) override {
+    if (offset > size()) return false;
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) != FALSE;
+  }
+  uint64_t position() override {
+    LARGE_INTEGER none{}, at{};
+    if (!SetFilePointerEx(handle_, none, &at, FILE_CURRENT)) return 0;
+    return static_cast<uint64_t>(at.QuadPart);
+  }
+  uint64_t size() override {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_, &size)) return 0;
+    return static_cast<uint64_t>(size.QuadPart);
   }
 
  private:
   HANDLE handle_;
 };
 
-std::optional<Text> ShellFolder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) || !path[0])
-    return std::nullopt;
-  return TextFromWide(path);
+// Whether another program holds the file open in a way that keeps it from
+// being replaced.
+bool HeldByAnother(const std::wstring& path) {
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-std::optional<Text> TempFolder() {
-  wchar_t path[MAX_PATH + 1] = {};
-  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
-  if (length == 0 || length > MAX_PATH) return std::nullopt;
-  return TextFromWide(std::wstring_view(path, length));
+DWORD Attributes(std::string_view path) {
+  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(WideFromText(path).c_str());
 }
 
 }  // namespace
 
-std::optional<Text> SpecialFolderPath(int folder) {
-  switch (folder) {
-    case 3: return ShellFolder(CSIDL_DESKTOPDIRECTORY);
-    case 5: return ShellFolder(CSIDL_STARTMENU);
-    case 11: return TempFolder();
-    default: return std::nullopt;
+FileError FileErrorFromSystem(DWORD code) {
+  switch (code) {
+    case ERROR_SUCCESS: return FileError::None;
+    case ERROR_FILE_NOT_FOUND: return FileError::NotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return FileError::NoFolder;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return FileError::Denied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileError::InUse;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY: return FileError::BadPath;
+    default: return FileError::Other;
   }
 }
 
-std::unique_ptr<PlatformFile> OpenFileForWriting(std::string_view path) {
-  const std::wstring wide = WideFromText(path);
-  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<Win32File>(handle);
+std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error) {
+  FileError why = FileError::BadPath;
+  if (!path.empty()) {
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      if (error) *error = FileError::None;
+      return std::make_unique<Win32File>(handle);
+    }
+    why = FileErrorFromSystem(GetLastError());
+  }
+  if (error) *error = why;
+  return nullptr;
 }
 
-bool MakeDirectory(std::string_view path) {
-  const std::wstring wide = WideFromText(path);
-  return CreateDirectoryW(wide.c_str(), nullptr) != FALSE;
+std::unique_ptr<PlatformReadFile> OpenFileForReading(std::string_view path, FileError* error) {
+  FileError why = FileError::BadPath;
+  if (!path.empty()) {
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      if (error) *error = FileError::None;
+      return std::make_unique<Win32ReadFile>(handle);
+    }
+    why = FileErrorFromSystem(GetLastError());
+  }
+  if (error) *error = why;
+  return nullptr;
+}
+
+bool FileExists(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool MakeDirectory(std::string_view path, FileError* error) {
+  if (path.empty()) {
+    *error = FileError::BadPath;
+    return false;
+  }
+  if (CreateDirectoryW(WideFromText(path).c_str(), nullptr)) {
+    *error = FileError::None;
+    return true;
+  }
+  *error = FileErrorFromSystem(GetLastError());
+  return false;
+}
+
+bool MakeFileNormal(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  return SetFileAttributesW(WideFromText(path).c_str(), FILE_ATTRIBUTE_NORMAL) != FALSE;
+}
+
+bool SetLastWriteTime(std::string_view path, DosDateTime stamp) {
+  FILETIME local, universal;
+  if (!DosDateTimeToFileTime(static_cast<WORD>(stamp >> 16), static_cast<WORD>(stamp & 0xFFFF),
+                             &local) ||
+      !LocalFileTimeToFileTime(&local, &universal))
+    return false;
+  if (path.empty()) return false;
+  HANDLE handle = CreateFileW(WideFromText(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool set = SetFileTime(handle, nullptr, nullptr, &universal) != FALSE;
+  CloseHandle(handle);
+  return set;
+}
+
+FileError ReplaceFile(std::string_view from, std::string_view to) {
+  if (from.empty() || to.empty()) return FileError::BadPath;
+  const std::wstring source = WideFromText(from), target = WideFromText(to);
+  // The move refuses a read-only target, and an installer's own earlier
+  // copy may be read-only or hidden.
+  constexpr DWORD kInTheWay = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  const bool clear = attributes != INVALID_FILE_ATTRIBUTES &&
+                     !(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & kInTheWay);
+  if (clear && !SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL))
+    return FileErrorFromSystem(GetLastError());
+  if (MoveFileExW(source.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return FileError::None;
+  FileError error = FileErrorFromSystem(GetLastError());
+  // A file in use is refused as access denied; the user is told which.
+  if (error == FileError::Denied && HeldByAnother(target)) error = FileError::InUse;
+  if (clear) SetFileAttributesW(target.c_str(), attributes);
+  return error;
+}
+
+bool DeleteOneFile(std::string_view path) {
+  if (path.empty()) return false;
+  return DeleteFileW(WideFromText(path).c_str()) != FALSE;
 }

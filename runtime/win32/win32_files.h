@@ -1,17 +1,38 @@
 #pragma once
-// Files and folders on the real machine; paths in code page 936.
+// Files and folders on the real machine; paths in code page 936, converted
+// to UTF-16 for the W functions.
+#include <windows.h>
+
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "../platform.h"
 
-// The desktop (3), Start Menu (5) or temporary (11) folder; nothing for
-// another number or when the system gives none.
-std::optional<Text> SpecialFolderPath(int folder);
+// Why a file call failed, from the system's error code.
+FileError FileErrorFromSystem(DWORD code);
 
-// Creates or empties `path` for writing, shared with nobody; null on failure.
-std::unique_ptr<PlatformFile> OpenFileForWriting(std::string_view path);
+// Creates or empties `path` for writing, shared with nobody; null on
+// failure, with the reason in `error` when given.
+std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error);
 
-// Creates one folder; a final "\" is accepted.
-bool MakeDirectory(std::string_view path);
+// Opens an existing file for reading, shared with other readers only.
+std::unique_ptr<PlatformReadFile> OpenFileForReading(std::string_view path, FileError* error);
+
+bool FileExists(std::string_view path);
+bool FolderExists(std::string_view path);
+
+// Creates one folder (a final "\" is accepted); false with the reason in
+// `error` when it is not made.
+bool MakeDirectory(std::string_view path, FileError* error);
+
+// Clears read-only, hidden and system.
+bool MakeFileNormal(std::string_view path);
+
+// Sets when the file was last written; `stamp` is MS-DOS local time.
+bool SetLastWriteTime(std::string_view path, DosDateTime stamp);
+
+// Moves `from` over `to` in one step; a read-only or hidden file at `to` is
+// replaced too, and keeps its attributes when the move fails.
+FileError ReplaceFile(std::string_view from, std::string_view to);
+
+bool DeleteOneFile(std::string_view path);

@@ -4,7 +4,10 @@
 
 #include <string>
 
-#include "system_library.h"
+#include "folder_dialog.h"
+#include "program_start.h"
+#include "shell_link.h"
+#include "system_paths.h"
 #include "text_convert.h"
 #include "win32_files.h"
 
@@ -176,15 +179,13 @@ void Win32Platform::setTimer(WindowId id, int control, uint32_t periodMs) {
   if (RuntimeWindow* w = window(id)) w->setTimer(control, periodMs);
 }
 
-intptr_t Win32Platform::nativeHandle(WindowId id) {
+intptr_t Win32Platform::windowHandleNumber(WindowId id) {
   RuntimeWindow* w = window(id);
   return w ? reinterpret_cast<intptr_t>(w->hwnd()) : 0;
 }
 
-intptr_t Win32Platform::sendWindowMessage(WindowId id, uint32_t message, uintptr_t wParam,
-                                          intptr_t lParam) {
-  RuntimeWindow* w = window(id);
-  return w ? w->send(message, wParam, lParam) : 0;
+void Win32Platform::beginWindowDrag(WindowId id) {
+  if (RuntimeWindow* w = window(id)) w->beginDrag();
 }
 
 void Win32Platform::drawTransitionFrame(WindowId id, int alpha, Rect rect) {
@@ -239,14 +240,78 @@ void Win32Platform::callOnUserInterfaceThread(const std::function<void()>& call)
 
 // --- Files ------------------------------------------------------------------
 
-std::optional<Text> Win32Platform::specialFolder(int folder) { return SpecialFolderPath(folder); }
+FolderLookup Win32Platform::specialFolder(int folder) { return SpecialFolderPath(folder); }
 
 std::unique_ptr<PlatformFile> Win32Platform::createFileForWriting(std::string_view path) {
-  return OpenFileForWriting(path);
+  return CreateFileForWriting(path, nullptr);
 }
 
-bool Win32Platform::createDirectory(std::string_view path) { return MakeDirectory(path); }
+bool Win32Platform::createDirectory(std::string_view path) {
+  FileError error = FileError::None;
+  const bool made = MakeDirectory(path, &error);
+  AcquireSRWLockExclusive(&folderErrorsLock_);
+  folderErrors_[GetCurrentThreadId()] = error;
+  ReleaseSRWLockExclusive(&folderErrorsLock_);
+  return made;
+}
 
-void* Win32Platform::findSystemRoutine(std::string_view library, std::string_view routine) {
-  return FindSystemLibraryRoutine(library, routine);
+FileError Win32Platform::lastFolderError() {
+  AcquireSRWLockExclusive(&folderErrorsLock_);
+  auto it = folderErrors_.find(GetCurrentThreadId());
+  const FileError error = it == folderErrors_.end() ? FileError::None : it->second;
+  ReleaseSRWLockExclusive(&folderErrorsLock_);
+  return error;
+}
+
+SystemFolderTest Win32Platform::isFolderBySystemRoutine(std::string_view path) {
+  return folderTest_.test(path);
+}
+
+std::unique_ptr<PlatformReadFile> Win32Platform::openFileForReading(std::string_view path,
+                                                                    FileError* error) {
+  return OpenFileForReading(path, error);
+}
+
+std::unique_ptr<PlatformFile> Win32Platform::createFile(std::string_view path, FileError* error) {
+  return CreateFileForWriting(path, error);
+}
+
+bool Win32Platform::fileExists(std::string_view path) { return FileExists(path); }
+
+bool Win32Platform::folderExists(std::string_view path) { return FolderExists(path); }
+
+bool Win32Platform::makeFileNormal(std::string_view path) { return MakeFileNormal(path); }
+
+bool Win32Platform::setFileTime(std::string_view path, DosDateTime stamp) {
+  return SetLastWriteTime(path, stamp);
+}
+
+FileError Win32Platform::replaceFile(std::string_view from, std::string_view to) {
+  return ReplaceFile(from, to);
+}
+
+bool Win32Platform::deleteFile(std::string_view path) { return DeleteOneFile(path); }
+
+// --- Shell links, programs, the folder dialog -------------------------------
+
+bool Win32Platform::saveShellLink(std::string_view linkPath, const ShellLink& link) {
+  // The link object lives in the apartment that start-up opened for OLE.
+  bool saved = false;
+  callOnUserInterfaceThread([&] { saved = SaveShellLinkFile(linkPath, link); });
+  return saved;
+}
+
+bool Win32Platform::startProgram(std::string_view commandLine, ShowMode show, bool wait,
+                                 uint32_t readyTimeoutMs) {
+  return StartProgram(commandLine, show, wait, readyTimeoutMs);
+}
+
+FolderChoice Win32Platform::browseForFolder(std::string_view prompt, bool includeFiles,
+                                            WindowId owner) {
+  RuntimeWindow* ownerWindow = owner ? window(owner) : nullptr;
+  std::vector<HWND> shown;
+  for (const auto& w : windows_)
+    if (w->hwnd()) shown.push_back(w->hwnd());
+  return BrowseForFolderDialog(prompt, includeFiles, ownerWindow ? ownerWindow->hwnd() : nullptr,
+                               shown);
 }

@@ -3,12 +3,14 @@
 // files and system libraries through the Win32 API, drawing through GDI+.
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "../platform.h"
 #include "message_box_window.h"
 #include "runtime_window.h"
+#include "system_folder_test.h"
 #include "window_host.h"
 
 class Win32Platform final : public Platform {
@@ -36,9 +38,8 @@ class Win32Platform final : public Platform {
   void enableWindow(WindowId window, bool enabled) override;
   void controlChanged(WindowId window, int control) override;
   void setTimer(WindowId window, int control, uint32_t periodMs) override;
-  intptr_t nativeHandle(WindowId window) override;
-  intptr_t sendWindowMessage(WindowId window, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam) override;
+  intptr_t windowHandleNumber(WindowId window) override;
+  void beginWindowDrag(WindowId window) override;
 
   void drawTransitionFrame(WindowId window, int alpha, Rect rect) override;
   void endTransition(WindowId window) override;
@@ -52,10 +53,27 @@ class Win32Platform final : public Platform {
   bool onUserInterfaceThread() override { return GetCurrentThreadId() == uiThread_; }
   void callOnUserInterfaceThread(const std::function<void()>& call) override;
 
-  std::optional<Text> specialFolder(int folder) override;
+  FolderLookup specialFolder(int folder) override;
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
-  void* findSystemRoutine(std::string_view library, std::string_view routine) override;
+  SystemFolderTest isFolderBySystemRoutine(std::string_view path) override;
+
+  std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
+                                                       FileError* error) override;
+  std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
+  bool fileExists(std::string_view path) override;
+  bool folderExists(std::string_view path) override;
+  bool makeFileNormal(std::string_view path) override;
+  bool setFileTime(std::string_view path, DosDateTime stamp) override;
+  FileError replaceFile(std::string_view from, std::string_view to) override;
+  bool deleteFile(std::string_view path) override;
+  FileError lastFolderError() override;
+
+  bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
+  bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
+                    uint32_t readyTimeoutMs) override;
+  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
+                               WindowId owner) override;
 
  private:
   // The hidden owner window: wakes the thread, runs calls from other threads.
@@ -70,4 +88,8 @@ class Win32Platform final : public Platform {
   // message handler may destroy it, and must find itself still there.
   std::vector<std::unique_ptr<RuntimeWindow>> windows_;
   std::vector<std::unique_ptr<MessageBoxWindow>> boxes_;  // open ones
+  SystemFolderTestRoutine folderTest_;
+  // Why each thread's last folder creation failed; both threads make folders.
+  SRWLOCK folderErrorsLock_ = SRWLOCK_INIT;
+  std::map<DWORD, FileError> folderErrors_;
 };

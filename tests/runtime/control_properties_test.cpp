@@ -1,5 +1,6 @@
 // The numbered properties and the rules that hold their values.
 #include "runtime/control_state.h"
+#include "tests/support/case_names.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"button disabled", ControlKind::Button, prop::ButtonDisabled, 1, 1},
         IntegerCase{"label disabled", ControlKind::Label, prop::LabelDisabled, 1, 1},
         IntegerCase{"page visible", ControlKind::GroupBox, prop::GroupVisible, 0, 0},
-        IntegerCase{"unknown number", ControlKind::Button, 40, 5, 0}));
+        IntegerCase{"unknown number", ControlKind::Button, 40, 5, 0}),
+    NamedBy<&IntegerCase::what>());
 
 TEST(PropertyRules, OpacityOutsideItsRangeDrawsOpaque) {
   ControlState picture = Of(ControlKind::PictureBox);
@@ -110,6 +112,17 @@ TEST_F(WindowProperties, AHeightWriteMovesOnlyTheBottomEdge) {
   EXPECT_EQ(afterShrink, (Rect{kPlace.left, kPlace.top, kPlace.width, 120}));
   EXPECT_EQ(afterHuge.height, 32627);
   EXPECT_EQ(afterHuge.top, kPlace.top);
+}
+
+TEST_F(WindowProperties, ANegativeHeightIsHeldAtZero) {
+  int32_t readBack = -1;
+  sim.at(100, [&] {
+    WriteProperty(TestWindow, prop::Height, -40);
+    readBack = ReadProperty(TestWindow, prop::Height);
+  });
+  run(500);
+  EXPECT_EQ(readBack, 0);
+  EXPECT_EQ(window().rect, (Rect{kPlace.left, kPlace.top, kPlace.width, 0}));
 }
 
 TEST_F(WindowProperties, HidingAPageHidesItsControlsAndLetsPressesThrough) {

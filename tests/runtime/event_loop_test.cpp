@@ -1,4 +1,5 @@
 // Timers, pauses, threads and the process's end, on the virtual clock.
+#include "tests/support/case_names.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PeriodCase{"the same period neither restarts nor delays", 10, {120, 130, 140, 150, 160, 170}},
                     PeriodCase{"a new period starts afresh from the write", 20, {120, 145, 165}},
                     PeriodCase{"a negative period stops", -1, {120}},
-                    PeriodCase{"0 stops", 0, {120}}));
+                    PeriodCase{"0 stops", 0, {120}}),
+    NamedBy<&PeriodCase::what>());
 
 TEST_F(Timers, ANegativeWriteReadsBackAsZeroAndAStoppedTimerIgnoresZero) {
   int32_t afterNegative = -99;
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DelayCase{"negative returns at once", 0, -5, 0, 0},
                     DelayCase{"a positive count", 0, 200, 201, 20},
                     DelayCase{"across the wrap of the tick count", 0xFFFFFF00u, 500, 501, 50},
-                    DelayCase{"ending exactly at the wrap", 0xFFFFFFFFu - 199, 100, 101, 10}));
+                    DelayCase{"ending exactly at the wrap", 0xFFFFFFFFu - 199, 100, 101, 10}),
+    NamedBy<&DelayCase::what>());
 
 TEST_F(Delays, NestedPausesEachEndAtTheirOwnTime) {
   uint64_t inner = 0, outer = 0;

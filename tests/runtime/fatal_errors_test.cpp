@@ -1,4 +1,5 @@
 // The runtime's fatal errors for windows and controls that are not there.
+#include "tests/support/case_names.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "指定窗口或窗口组件不存在或尚未载入"},
         FatalCase{"a message to a window never loaded",
                   [] { SendWindowMessage(kNeverLoaded, 0xA1, 2, 0); },
-                  "指定窗口或窗口组件不存在或尚未载入"}));
+                  "指定窗口或窗口组件不存在或尚未载入"}),
+    NamedBy<&FatalCase::what>());
 
 TEST(FatalErrorsAfterTheWindow, KindPropertiesOfAGoneWindowAreFatalCommonOnesAreNot) {
   Log() = TestLog{};

@@ -1,6 +1,18 @@
 // Special folders, whole-block file writes and folder creation, on the
-// simulated machine's file system.
+// simulated machine's file system. The write and folder tables are shared
+// with the Windows test program, which runs them on Windows under Wine.
+#include <cctype>
+#include <ostream>
+
+#include "tests/runtime/file_cases.h"
 #include "tests/support/runtime_fixture.h"
+
+// A case prints as its description, in failures and in the test list alike.
+namespace file_cases {
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const OperationCase& c, std::ostream* out) { *out << c.what; }
+}  // namespace file_cases
 
 namespace {
 
@@ -34,64 +46,173 @@ TEST_F(Files, AJoinedPathWithADoubledSeparatorWorks) {
   sim.files().makeFolders("C:\\Temp");
   sim.setSpecialFolder(kTempFolder, Text("C:\\Temp\\"));
   bool written = false;
-  inProgram([&] { written = WriteBytesToFile(JoinTexts({GetSpecialFolder(kTempFolder), "\\a.bin"}), kBlock); });
+  inProgram([&] {
+    written = WriteBytesToFile(JoinTexts({GetSpecialFolder(kTempFolder), "\\a.bin"}),
+                               kBlock);
+  });
   EXPECT_TRUE(written);
   EXPECT_EQ(*sim.files().readFile("C:\\Temp\\a.bin"), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
 }
 
-struct WriteCase {
+struct UnnamedFolderCase {
   const char* what;
-  const char* path;
-  bool empty;  // write a block of no bytes
-  bool result;
-  bool fileAfter;
+  int folder;
+  const char* message;
 };
 
-class WriteBytes : public Files, public testing::WithParamInterface<WriteCase> {};
+void PrintTo(const UnnamedFolderCase& c, std::ostream* out) { *out << c.what; }
 
-TEST_P(WriteBytes, WritesTheWholeBlockOrReportsFalse) {
-  const WriteCase& c = GetParam();
-  sim.files().putFile("C:\\Data\\old.bin", std::vector<uint8_t>(100, 7));
-  sim.files().putFile("C:\\Data\\locked.bin", {9});
+TEST_F(Files, AWriteThatFailsLeavesTheEarlierFileWholeAndNothingBesideIt) {
+  const std::vector<uint8_t> earlier(100, 7);
+  sim.files().putFile("C:\\Data\\old.bin", earlier);
+  sim.files().putFile("C:\\Data\\locked.bin", earlier);
   sim.files().holdOpen("C:\\Data\\locked.bin", true);
-  bool result = !c.result;
-  inProgram([&] { result = WriteBytesToFile(c.path, c.empty ? ByteBlock{} : kBlock); });
-  EXPECT_EQ(result, c.result) << c.what;
-  EXPECT_EQ(sim.files().isFile(c.path), c.fileAfter) << c.what;
-  if (c.result && !std::string_view(c.path).empty()) {
-    EXPECT_EQ(sim.files().readFile(c.path)->size(), c.empty ? 0u : sizeof kBytes) << c.what;
-  }
+  sim.files().putFile("C:\\Data\\readonly.bin", earlier);
+  sim.files().setReadOnly("C:\\Data\\readonly.bin", true);
+  sim.files().setCapacity(sim.files().usedBytes() + 3);  // less than the block
+  FileError full = FileError::None, inUse = FileError::None, denied = FileError::None,
+            noFolder = FileError::None;
+  inProgram([&] {
+    WriteBytesToFile("C:\\Data\\old.bin", kBlock, &full);
+    sim.files().setCapacity(UINT64_MAX);
+    WriteBytesToFile("C:\\Data\\locked.bin", kBlock, &inUse);
+    WriteBytesToFile("C:\\Data\\readonly.bin", kBlock, &denied);
+    WriteBytesToFile("C:\\Nowhere\\new.bin", kBlock, &noFolder);
+  });
+  EXPECT_EQ(full, FileError::DiskFull);
+  EXPECT_EQ(inUse, FileError::InUse);
+  EXPECT_EQ(denied, FileError::Denied);
+  EXPECT_EQ(noFolder, FileError::NoFolder);
+  EXPECT_EQ(*sim.files().readFile("C:\\Data\\old.bin"), earlier);
+  EXPECT_EQ(*sim.files().readFile("C:\\Data\\locked.bin"), earlier);
+  EXPECT_EQ(*sim.files().readFile("C:\\Data\\readonly.bin"), earlier);
+  EXPECT_EQ(sim.files().list("C:\\Data").size(), 3u);
+}
+
+TEST_F(Files, AFileThatHappensToHaveTheTemporaryNameIsLeftAlone) {
+  sim.files().putFile("C:\\Data\\new.bin.~1", {9, 9});
+  bool written = false;
+  inProgram([&] { written = WriteBytesToFile("C:\\Data\\new.bin", kBlock); });
+  EXPECT_TRUE(written);
+  EXPECT_EQ(*sim.files().readFile("C:\\Data\\new.bin.~1"), (std::vector<uint8_t>{9, 9}));
+  EXPECT_EQ(sim.files().readFile("C:\\Data\\new.bin")->size(), sizeof kBytes);
+  EXPECT_EQ(sim.files().list("C:\\Data").size(), 2u);
+}
+
+class UnnamedFolders : public Files, public testing::WithParamInterface<UnnamedFolderCase> {};
+
+// Any stand-in text would lead the handlers to another folder, or to the
+// root of a drive once they join a name to the empty text.
+TEST_P(UnnamedFolders, AFolderThatCodePage936CannotNameIsAFatalErrorNamingIt) {
+  const UnnamedFolderCase& c = GetParam();
+  sim.setSpecialFolderNotRepresentable(c.folder);
+  Text got = "unset";
+  sim.at(100, [&] { got = GetSpecialFolder(c.folder); });
+  SimRunResult result = run(500);
+  EXPECT_EQ(got, "unset");  // the call never came back
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, -1);
+  ASSERT_EQ(sim.fatalErrors().size(), 1u);
+  EXPECT_EQ(sim.fatalErrors()[0], std::string("运行时出错!\r\n\r\n错误信息：无法使用") + c.message +
+                                      "文件夹：它的路径含有代码页936无法表示的字符，且没有可用的短路径\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WriteBytes,
-    testing::Values(WriteCase{"a new file", "C:\\Data\\new.bin", false, true, true},
-                    WriteCase{"replaces a longer file whole", "C:\\Data\\old.bin", false, true, true},
-                    WriteCase{"no bytes empties the file", "C:\\Data\\old.bin", true, true, true},
-                    WriteCase{"an empty path", "", false, false, false},
-                    WriteCase{"a missing folder is not made", "C:\\Nowhere\\new.bin", false, false, false},
-                    WriteCase{"a file held open by another program", "C:\\Data\\locked.bin", false, false, true}));
+    Folders, UnnamedFolders,
+    testing::Values(UnnamedFolderCase{"Desktop", kDesktopFolder, "桌面"},
+                    UnnamedFolderCase{"StartMenu", kStartMenuFolder, "开始菜单"},
+                    UnnamedFolderCase{"Temporary", kTempFolder, "临时"}),
+    [](const testing::TestParamInfo<UnnamedFolderCase>& info) { return info.param.what; });
 
-TEST_F(Files, AMissingFolderGetsNeitherFolderNorFile) {
-  inProgram([&] { WriteBytesToFile("C:\\Nowhere\\new.bin", kBlock); });
-  EXPECT_FALSE(sim.files().isFolder("C:\\Nowhere"));
+// --- The tables shared with Windows -----------------------------------------
+
+// The simulated file system, set up and read beside the runtime.
+class SimBench : public file_cases::Bench {
+ public:
+  explicit SimBench(SimFileSystem& files) : files_(files) {}
+  Text root() override { return "C:\\Bench"; }
+  void putFile(const Text& path, const std::vector<uint8_t>& bytes) override {
+    files_.putFile(path, bytes);
+  }
+  void setReadOnly(const Text& path) override { files_.setReadOnly(path, true); }
+  void setHidden(const Text& path) override { files_.setHidden(path, true); }
+  void holdOpen(const Text& path) override {
+    files_.holdOpen(path, true);
+    held_.push_back(path);
+  }
+  void releaseHolds() override {
+    for (const Text& path : held_) files_.holdOpen(path, false);
+    held_.clear();
+  }
+  std::optional<std::vector<uint8_t>> readFile(const Text& path) override {
+    return files_.readFile(path);
+  }
+  bool isFolder(const Text& path) override { return files_.isFolder(path); }
+  // The simulated file system keeps no times yet.
+  std::optional<DosDateTime> writtenStamp(const Text&) override { return std::nullopt; }
+
+ private:
+  SimFileSystem& files_;
+  std::vector<Text> held_;
+};
+
+// "a new file" -> "ANewFile".
+std::string CaseName(const char* what) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* c = what; *c; ++c) {
+    const unsigned char ch = static_cast<unsigned char>(*c);
+    if (!std::isalnum(ch)) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(ch)) : static_cast<char>(ch);
+    wordStart = false;
+  }
+  return name;
 }
 
-TEST_F(Files, CreateFolderMakesOneLevelOnly) {
-  sim.files().makeFolders("C:\\Data");
-  bool fresh = false, again = true, noParent = true, trailing = false;
-  inProgram([&] {
-    fresh = CreateFolder("C:\\Data\\Zorvane");
-    again = CreateFolder("C:\\Data\\Zorvane");
-    noParent = CreateFolder("C:\\Missing\\Zorvane");
-    trailing = CreateFolder("C:\\Data\\Other\\");
-  });
-  EXPECT_TRUE(fresh);
-  EXPECT_FALSE(again);
-  EXPECT_FALSE(noParent);
-  EXPECT_FALSE(sim.files().isFolder("C:\\Missing"));
-  EXPECT_TRUE(trailing);
-  EXPECT_TRUE(sim.files().isFolder("C:\\Data\\Other"));
+template <typename Case>
+std::string NameOfCase(const testing::TestParamInfo<Case>& info) {
+  return CaseName(info.param.what);
 }
+
+class WriteBytes : public Files, public testing::WithParamInterface<file_cases::WriteCase> {};
+
+TEST_P(WriteBytes, WritesTheWholeBlockOrReportsFalseAndChangesNothing) {
+  SimBench bench(sim.files());
+  file_cases::Failures failures{"the case did not run"};
+  inProgram([&] { failures = file_cases::RunWriteCase(bench, GetParam()); });
+  EXPECT_EQ(failures, file_cases::Failures{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteBytes, testing::ValuesIn(file_cases::kWriteCases),
+                         NameOfCase<file_cases::WriteCase>);
+
+class CreateFolders : public Files, public testing::WithParamInterface<file_cases::FolderCase> {};
+
+TEST_P(CreateFolders, MakesOneLevelOnly) {
+  SimBench bench(sim.files());
+  file_cases::Failures failures{"the case did not run"};
+  inProgram([&] { failures = file_cases::RunFolderCase(bench, GetParam()); });
+  EXPECT_EQ(failures, file_cases::Failures{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CreateFolders, testing::ValuesIn(file_cases::kFolderCases),
+                         NameOfCase<file_cases::FolderCase>);
+
+class PlatformFileOperations : public Files,
+                               public testing::WithParamInterface<file_cases::OperationCase> {};
+
+// Left out until the simulated machine has these operations (the defaults
+// of Platform fail them) and SimBench reads its time stamps.
+TEST_P(PlatformFileOperations, DISABLED_AgreeWithWindows) {
+  SimBench bench(sim.files());
+  EXPECT_EQ(file_cases::RunOperationCase(bench, sim, GetParam()), file_cases::Failures{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformFileOperations,
+                         testing::ValuesIn(file_cases::kOperationCases),
+                         NameOfCase<file_cases::OperationCase>);
 
 }  // namespace

@@ -53,6 +53,19 @@ TEST_F(MessageBoxes, WhileOpenTheWindowTakesNoInputButTimersTick) {
   EXPECT_EQ(ticksWhileOpen, 39u);  // 110 to 490
 }
 
+TEST_F(MessageBoxes, GivesBackOnlyWhatItDisabledItself) {
+  sim.at(50, [] { LoadWindow(SecondWindow, false); });
+  sim.at(90, [] { WriteProperty(TestWindow, prop::Disabled, 1); });
+  sim.answerNextMessageBox(1, 100);
+  askAt(100);
+  bool secondEnabledDuring = true;
+  sim.at(150, [&] { secondEnabledDuring = sim.screen().window(kSecondWindowId)->enabled; });
+  run(1000);
+  EXPECT_FALSE(secondEnabledDuring);
+  EXPECT_TRUE(sim.screen().window(kSecondWindowId)->enabled);
+  EXPECT_FALSE(window().enabled);  // disabled before the box opened
+}
+
 TEST_F(MessageBoxes, TheOwnersEndClosesTheBoxWithZero) {
   askAt(100);
   sim.systemClose(300, kTestWindowId);

@@ -1,5 +1,6 @@
 // Which control takes a press, when a click or a toggle happens, and the
 // hover and pressed looks.
+#include "tests/support/case_names.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"a disabled label swallows the press", 20, 115, 20, 115, {}},
         PressCase{"an empty spot of a page", 150, 150, 150, 150, {"page"}},
         PressCase{"a picture", 300, 10, 300, 10, {"picture"}},
-        PressCase{"nothing there", 150, 50, 150, 50, {}}));
+        PressCase{"nothing there", 150, 50, 150, 50, {}}),
+    NamedBy<&PressCase::what>());
 
 TEST_F(Presses, TickingTwiceReadsZeroThenOne) {
   sim.click(100, kTestWindowId, 20, 55);

@@ -1,4 +1,5 @@
 // The zoom-and-fade transitions of the skinned window control.
+#include "tests/support/case_names.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"hide", 300, kHideMode, {200, 167, 134, 101, 68, 35, 2}},
         // 450 and more: peak 255, step 42.
         FrameCase{"hide at full size", 450, kHideMode, {255, 213, 171, 129, 87, 45, 3}},
-        FrameCase{"no height draws nothing", 0, kHideMode, {}}));
+        FrameCase{"no height draws nothing", 0, kHideMode, {}}),
+    NamedBy<&FrameCase::what>());
 
 TEST_F(Transitions, HideShrinksTowardTheCentreThenMovesOffScreen) {
   uint64_t returned = 0;

@@ -1,6 +1,7 @@
 // The installer from its start to the first page, on the simulated machine.
 #include <algorithm>
 
+#include "tests/support/case_names.h"
 #include "tests/support/installer_fixture.h"
 
 namespace {
@@ -104,8 +105,20 @@ TEST_F(InstallerStart, ShowsEveryControlInItsTemplateState) {
             std::string(reinterpret_cast<const char*>(licence.data), licence.size));
 }
 
+TEST_F(InstallerStart, TheOpeningPutsTheWindowOnScreenRightAfterItsFirstFrame) {
+  runInstaller(2000);
+  ASSERT_GE(sim.frames().size(), 2u);
+  EXPECT_FALSE(sim.frames()[0].windowShown);
+  for (size_t i = 1; i < sim.frames().size(); ++i)
+    EXPECT_TRUE(sim.frames()[i].windowShown) << "frame " << i;
+}
+
 TEST_F(InstallerStart, WritesTheCarriedArchiveToTheTemporaryFolderAfterTheOpening) {
   runInstaller(2000);
+  // The worker starts once the last frame of the opening is over.
+  ASSERT_EQ(sim.threadStarts().size(), 1u);
+  ASSERT_FALSE(sim.frames().empty());
+  EXPECT_GT(sim.threadStarts()[0], sim.frames().back().time);
   auto written = sim.files().readFile(kTempArchive);
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(*written, Bytes(PayloadArchive()));
@@ -128,11 +141,14 @@ TEST_F(InstallerStart, ReplacesALongerArchiveButLeavesAReadOnlyOneAlone) {
   EXPECT_EQ(*again.files().readFile(kTempArchive), longer);
 }
 
-TEST_F(InstallerStart, AWriteThatRunsOutOfRoomStopsPartWay) {
-  const uint64_t room = 1000;
-  sim.files().setCapacity(sim.files().usedBytes() + room);
+TEST_F(InstallerStart, AWriteThatRunsOutOfRoomLeavesTheEarlierArchiveWhole) {
+  const std::vector<uint8_t> earlier(500, 0x42);
+  sim.files().putFile(kTempArchive, earlier);
+  sim.files().setCapacity(sim.files().usedBytes() + 1000);
   runInstaller(2000);
-  EXPECT_EQ(sim.files().readFile(kTempArchive)->size(), room);
+  EXPECT_EQ(*sim.files().readFile(kTempArchive), earlier);
+  // Nothing of the broken write is left beside it.
+  EXPECT_EQ(sim.files().list("C:\\Users\\Tester\\AppData\\Local\\Temp").size(), 1u);
 }
 
 TEST_F(InstallerStart, MakesTheProductFolderEarlyOnlyWithoutAWindowsFolder) {
@@ -174,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"empty spot of the first page", 60, 360, true},
                     DragCase{"caption label", 20, 10, false},
                     DragCase{"install button", 200, 350, false},
-                    DragCase{"website check box", 250, 310, false}));
+                    DragCase{"website check box", 250, 310, false}),
+    NamedBy<&DragCase::where>());
 
 TEST_F(InstallerStart, ControlsOfTheCustomPageLieAboveItThoughListedAfterIt) {
   sim.at(900, [] {
@@ -286,6 +303,17 @@ TEST_F(InstallerStart, AMissingSystemRoutineIsFatalWithItsNames) {
   ExpectFatal(sim, result, "无法找到指定DLL库文件“shlwapi.dll”中的输出命令“PathIsDirectoryA”");
   // The archive went out before the routine was looked for.
   EXPECT_TRUE(sim.files().isFile(kTempArchive));
+}
+
+TEST_F(InstallerStart, ATemporaryFolderThatCodePage936CannotNameGetsNoArchiveAnywhere) {
+  sim.setSpecialFolderNotRepresentable(kTempFolder);
+  SimRunResult result = runInstaller();
+  ExpectFatal(sim, result,
+              "无法使用临时文件夹：它的路径含有代码页936无法表示的字符，且没有可用的短路径");
+  // Not in another folder, nor as "\tmp.zip" at the root of a drive.
+  for (const char* drive : {"C:\\", "D:\\"})
+    for (const Text& path : sim.files().list(drive))
+      EXPECT_EQ(path.find("TMP.ZIP"), std::string::npos) << path;
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ class InstallerSim : public SimPlatform {
 
 class InstallerFixture : public testing::Test {
  protected:
+  // The worker never reaches the user interface but through a call carried
+  // over to it.
+  void TearDown() override { EXPECT_EQ(sim.wrongThreadCalls(), std::vector<std::string>{}); }
+
   // Runs until the process ends, nothing is left to happen, or `limitMs`.
   SimRunResult runInstaller(uint64_t limitMs = 5000) {
     sim.setTimeLimit(limitMs);

@@ -7,6 +7,9 @@
 class RuntimeFixture : public testing::Test {
  protected:
   void SetUp() override { Log() = TestLog{}; }
+  // A started thread never reaches the user interface but through a call
+  // carried over to it.
+  void TearDown() override { EXPECT_EQ(sim.wrongThreadCalls(), std::vector<std::string>{}); }
 
   SimRunResult run(uint64_t limitMs = 3000) {
     sim.setTimeLimit(limitMs);

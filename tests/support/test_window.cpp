@@ -40,7 +40,9 @@ std::vector<WindowTemplate> MakeTemplates() {
        .caption = "D:\\"},
       {.name = "skin", .kind = ControlKind::SkinnedWindow, .place = {0, 0, 48, 48}},
   };
-  return {w};
+  WindowTemplate second{.id = kSecondWindowId, .name = "SecondWindow", .title = "Second",
+                        .width = 200, .height = 100, .visible = true};
+  return {w, second};
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ inline constexpr ControlRef TestProgress{kTestWindowId, 8};
 inline constexpr ControlRef TestEdit{kTestWindowId, 9};
 inline constexpr ControlRef TestSkin{kTestWindowId, 10};
 
+// A second, empty window (200 x 100, visible), loaded only by the tests that
+// need two windows.
+constexpr WindowId kSecondWindowId = 2;
+inline constexpr ControlRef SecondWindow{kSecondWindowId, 0};
+
 // What the handlers saw, in order; cleared by each test.
 struct TestLog {
   std::vector<std::string> events;

@@ -10,6 +10,7 @@ and have its manifest, version information and icon. Standard library only.
 """
 
 import argparse
+import re
 import struct
 import sys
 
@@ -129,6 +130,8 @@ def main(argv=None):
     manifest = resources.get((RT_MANIFEST, 1), b"")
     check(b'level="asInvoker"' in manifest and b"Microsoft.Windows.Common-Controls" in manifest
           and b"dpiAware" in manifest, "manifest: asInvoker, common controls 6, DPI aware")
+    check(re.search(rb'name="Kestrune\.Zorvane\.Setup"[^>]*processorArchitecture="x86"', manifest),
+          "manifest names the x86 architecture")
 
     version = resources.get((RT_VERSION, 1), b"")
     for text in ("Zorvane", "Kestrune", "Zorvane \u5b89\u88c5\u7a0b\u5e8f"):

@@ -9,7 +9,9 @@
 #       --close-tool close_window.exe --work DIR
 #
 # Everything it makes stays in DIR (a fresh Wine prefix, logs, the
-# screenshot). It ends only what it started.
+# screenshot). It ends only what it started. The i686 product runs under
+# wine32, the x86-64 twin under wine64 (wine_env.sh); the first line says
+# which.
 set -uo pipefail
 
 while [ $# -gt 0 ]; do
@@ -35,22 +37,17 @@ stop() { fail "$@"; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
-# No Mono or Gecko prompts, and no menu entries written into $HOME.
-export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+source "$(dirname "$0")/wine_env.sh"
 
-xvfb_pid=""
-setup_pid=""
 cleanup() {
   local code=$?
   if [ -n "$setup_pid" ] && kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid" 2>/dev/null; fi
-  # The prefix is ours alone, so its server and every process in it are too.
-  [ -d "$WINEPREFIX" ] && wineserver -k >/dev/null 2>&1
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  wine_env_stop
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ] && exit "$code"
   exit 1
 }
+setup_pid=""
 trap cleanup EXIT
 
 # Runs COMMAND every 0.1 s until it succeeds (true) or SECONDS have passed.
@@ -62,33 +59,19 @@ poll() {
   done
 }
 
-# --- A virtual screen on a free display -----------------------------------
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-poll 10 display_ready || stop "Xvfb did not start (see $work/xvfb.log)"
-export DISPLAY=":$(head -n1 "$work/display")"
+# --- Which build, which Wine; a virtual screen; a fresh prefix --------------
+wine_env_use "$exe" "$work/prefix" 2>"$work/wine.log" || stop "$(cat "$work/wine.log")"
+wine_env_describe "$exe"
+[ "$(wine_env_arch_of "$close_tool")" = "$WINEARCH" ] \
+  || stop "$close_tool is not built for $WINEARCH like $exe"
+wine_env_start_screen "${screen_w}x${screen_h}" "$work" 2>"$work/wine.log" || stop "$(cat "$work/wine.log")"
+wine_env_make_prefix "$work/wineboot.log" 2>"$work/wine.log" || stop "$(cat "$work/wine.log")"
 
-# --- A fresh Wine prefix ----------------------------------------------------
-wineboot -i >"$work/wineboot.log" 2>&1 || stop "wineboot failed (see $work/wineboot.log)"
-# Unmanaged windows: a managed one waits about 2 s for a window manager that
-# is not there whenever a top-level window closes.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-  >>"$work/wineboot.log" 2>&1 || stop "could not set the X11 driver setting"
-wineserver -w
-
-temp_dir=""
-for candidate in "$WINEPREFIX/drive_c/users/$(whoami)/AppData/Local/Temp" \
-                 "$WINEPREFIX/drive_c/users/$(whoami)/Temp" \
-                 "$WINEPREFIX/drive_c/windows/temp"; do
-  if [ -d "$candidate" ]; then temp_dir="$candidate"; break; fi
-done
-[ -n "$temp_dir" ] || stop "no temporary folder in the Wine prefix"
+temp_dir="$(wine_env_temp_dir)" || stop "no temporary folder in the Wine prefix"
 rm -f "$temp_dir/tmp.zip"
 
 # --- Start ------------------------------------------------------------------
-wine "$exe" >"$work/setup.log" 2>&1 &
+"$WINELOADER" "$exe" >"$work/setup.log" 2>&1 &
 setup_pid=$!
 
 # Shown top-level windows titled exactly "Zorvane", as "id x y w h" lines.
@@ -175,7 +158,7 @@ else
 fi
 
 # --- Closed by another program; the start window follows --------------------
-wine "$close_tool" Zorvane "$window_w" "$window_h" >>"$work/close.log" 2>&1 \
+"$WINELOADER" "$close_tool" Zorvane "$window_w" "$window_h" >>"$work/close.log" 2>&1 \
   || stop "could not send WM_CLOSE to the installer window (see $work/close.log)"
 installer_gone() { ! xdotool getwindowname "$window_id" >/dev/null 2>&1 || ! find_window "$window_w" "$window_h"; }
 poll 10 installer_gone && ok "installer window closed by WM_CLOSE" || fail "installer window still shown after WM_CLOSE"
@@ -196,7 +179,7 @@ else
   fail "start window not drawn (see $start_shot)"
 fi
 
-wine "$close_tool" Zorvane "$screen_w" "$screen_h" >>"$work/close.log" 2>&1 \
+"$WINELOADER" "$close_tool" Zorvane "$screen_w" "$screen_h" >>"$work/close.log" 2>&1 \
   || stop "could not send WM_CLOSE to the start window (see $work/close.log)"
 setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
 poll 10 setup_ended || stop "the installer did not end after its start window was closed"

@@ -1,0 +1,114 @@
+#include "install_failure.h"
+
+#include "../runtime/runtime.h"
+#include "../ui/windows.h"
+
+FailureReason ReasonOf(FileError error) {
+  switch (error) {
+    case FileError::NoFolder: return FailureReason::FolderMissing;
+    case FileError::Denied: return FailureReason::Denied;
+    case FileError::InUse: return FailureReason::InUse;
+    case FileError::DiskFull: return FailureReason::DiskFull;
+    case FileError::BadPath: return FailureReason::BadPath;
+    default: return FailureReason::Other;
+  }
+}
+
+FailureReason ReasonOf(UnpackFailure failure) {
+  switch (failure) {
+    case UnpackFailure::ArchiveMissing: return FailureReason::ArchiveMissing;
+    case UnpackFailure::ArchiveDamaged: return FailureReason::ArchiveDamaged;
+    case UnpackFailure::FolderNotCreatable: return FailureReason::FolderNotCreatable;
+    case UnpackFailure::FileInUse: return FailureReason::InUse;
+    case UnpackFailure::Denied: return FailureReason::Denied;
+    case UnpackFailure::DiskFull: return FailureReason::DiskFull;
+    case UnpackFailure::UnsafeEntry: return FailureReason::UnsafeEntry;
+    default: return FailureReason::Other;
+  }
+}
+
+namespace {
+
+// The last name of a path; the user knows the file by it.
+std::string_view NameOf(std::string_view path) {
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(path[i]) && i + 1 < path.size()) ++i;
+    else if (path[i] == '\\' || path[i] == '/') start = i + 1;
+  }
+  return path.substr(start);
+}
+
+std::string_view Why(FailureReason reason) {
+  switch (reason) {
+    case FailureReason::ArchiveMissing: return "找不到安装数据，它可能已被其他程序删除。";
+    case FailureReason::ArchiveDamaged: return "安装数据已损坏。";
+    case FailureReason::UnsafeEntry: return "安装数据中有文件会写到安装目录以外，安装已停止。";
+    case FailureReason::FolderNotCreatable: return "无法创建安装目录。";
+    case FailureReason::FolderMissing: return "目标文件夹不存在。";
+    case FailureReason::BadPath: return "文件路径无效。";
+    case FailureReason::InUse: return "文件正在被其他程序使用。";
+    case FailureReason::Denied: return "没有写入权限。";
+    case FailureReason::DiskFull: return "磁盘空间不足。";
+    case FailureReason::Other: break;
+  }
+  return "发生了意外错误。";
+}
+
+std::string_view WhatToDo(const InstallFailure& f) {
+  const bool inProductFolder = f.step != FailedStep::WritingArchive;
+  switch (f.reason) {
+    case FailureReason::ArchiveDamaged:
+    case FailureReason::UnsafeEntry: return "请重新下载安装程序后再试。";
+    case FailureReason::InUse:
+      return inProductFolder ? "请关闭 Zorvane 后重新运行安装程序。"
+                             : "请关闭其他正在运行的安装程序后再试。";
+    case FailureReason::Denied:
+      return inProductFolder ? "请以管理员身份重新运行安装程序，或选择其他安装目录。"
+                             : "请以管理员身份重新运行安装程序。";
+    case FailureReason::DiskFull: return "请清理磁盘空间后重新运行安装程序。";
+    case FailureReason::FolderNotCreatable:
+    case FailureReason::BadPath:
+      if (inProductFolder) return "请重新运行安装程序，并选择其他安装目录。";
+      break;
+    default: break;
+  }
+  return "请重新运行安装程序。";
+}
+
+}  // namespace
+
+Text FailureStatusLine(const InstallFailure& f) {
+  switch (f.step) {
+    case FailedStep::WritingArchive: return "安装失败：无法写出安装数据";
+    case FailedStep::Unpacking: return "安装失败：无法释放程序文件";
+    case FailedStep::WritingProgram: return JoinTexts({"安装失败：无法写入 ", NameOf(f.file)});
+  }
+  return "安装失败";
+}
+
+Text FailureMessage(const InstallFailure& f) {
+  Text what;
+  switch (f.step) {
+    case FailedStep::WritingArchive:
+      what = "安装程序无法在临时文件夹中写出安装数据（tmp.zip）。";
+      break;
+    case FailedStep::Unpacking: what = "无法将 Zorvane 的程序文件释放到安装目录。"; break;
+    case FailedStep::WritingProgram:
+      what = JoinTexts({"无法写入文件 ", NameOf(f.file), "。"});
+      break;
+  }
+  return JoinTexts({what, "\r\n", Why(f.reason), WhatToDo(f)});
+}
+
+void ReportInstallFailure(const InstallFailure& failure) {
+  // Stopped first: the box lets timers tick, and the bar is to stay where
+  // the installation stopped.
+  WriteProperty(时钟3, prop::TimerPeriod, 0);
+  Text status = FailureStatusLine(failure);
+  WriteProperty(正在, prop::LabelCaption, status);
+  FreeText(status);
+  Text message = FailureMessage(failure);
+  SkinMessageBox("提示:", message, {Text("确定")}, GetWindowHandle(窗口ex));
+  FreeText(message);
+}

@@ -1,0 +1,46 @@
+// Shell links, program starts and the folder dialog: what the runtime adds
+// to the machine's own operations.
+#include <algorithm>
+
+#include "platform.h"
+#include "runtime.h"
+#include "runtime_core.h"
+
+bool CreateShortcut(std::string_view linkPath, std::string_view target,
+                    std::string_view description, std::string_view arguments,
+                    std::string_view workingFolder) {
+  if (linkPath.empty()) return false;
+  // A "." anywhere, in a folder name too, counts as the name's extension
+  // (no character of code page 936 has "." as its second byte).
+  const Text name = linkPath.find('.') == std::string_view::npos ? JoinTexts({linkPath, ".lnk"})
+                                                                 : Text(linkPath);
+  const ShellLink link{Text(target), Text(description), Text(arguments), Text(workingFolder)};
+  return Runtime::Current().platform().saveShellLink(name, link);
+}
+
+bool RunProgram(std::string_view commandLine, bool wait, int32_t showMode) {
+  static constexpr ShowMode kModes[] = {ShowMode::Hide,       ShowMode::Normal,
+                                        ShowMode::Minimised,  ShowMode::Maximised,
+                                        ShowMode::NoActivate, ShowMode::Minimise};
+  const ShowMode show = kModes[std::clamp(showMode, 1, 6) - 1];
+  // Without waiting for its end, a program gets one second to be ready for
+  // input before the caller goes on.
+  constexpr uint32_t kReadyTimeoutMs = 1000;
+  return Runtime::Current().platform().startProgram(commandLine, show, wait, kReadyTimeoutMs);
+}
+
+Text BrowseForFolder(std::string_view prompt, bool includeFiles, NoFolderChosen* why) {
+  FolderChoice choice = Runtime::Current().folderDialog(prompt, includeFiles);
+  NoFolderChosen reason = NoFolderChosen::Cancelled;
+  switch (choice.outcome) {
+    case FolderChoice::Outcome::Chosen:
+      if (!choice.path.empty()) return choice.path;
+      reason = NoFolderChosen::NoPath;
+      break;
+    case FolderChoice::Outcome::Cancelled: reason = NoFolderChosen::Cancelled; break;
+    case FolderChoice::Outcome::NoPath: reason = NoFolderChosen::NoPath; break;
+    case FolderChoice::Outcome::NotRepresentable: reason = NoFolderChosen::NotRepresentable; break;
+  }
+  if (why) *why = reason;
+  return Text();
+}

@@ -1,0 +1,140 @@
+// The whole deployment of the carried archive through the real ZIP control on
+// the simulated machine: "tmp.zip" as the worker wrote it, unpacked as the
+// grow tick starts it, with faults put into the simulated file system.
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/deploy_fixture.h"
+
+#ifndef ZORVANE_TEST_ARCHIVE_ENTRY
+#error "ZORVANE_TEST_ARCHIVE_ENTRY must name the file that was packed"
+#endif
+
+namespace {
+
+constexpr uint64_t kInstall = 500;
+// The window has unfolded onto the progress page: the click's release, then
+// 15 ticks down and 15 up.
+constexpr uint64_t kUnpack = kInstall + 50 + 300;
+
+std::vector<uint8_t> PackedProgram() {
+  std::ifstream in(ZORVANE_TEST_ARCHIVE_ENTRY, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+template <typename Case>
+std::string NameOf(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* p = info.param.what; *p; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+class CarriedArchive : public DeployFixture {
+ protected:
+  // The installation as the user starts it; the grow tick unpacks.
+  void installAndUnpack() { clickInstall(kInstall); }
+
+  // The distinct positions of the bar from the unpacking on.
+  std::vector<int32_t> barPositions() const {
+    std::vector<int32_t> seen;
+    for (const ScreenShot& shot : sim.screenHistory()) {
+      const WindowView* w = shot.window(kInstallerWindowId);
+      if (!w || shot.time < kUnpack) continue;
+      const int32_t p = w->control("进度条EX1").position;
+      if (seen.empty() || seen.back() != p) seen.push_back(p);
+    }
+    return seen;
+  }
+};
+
+TEST_F(CarriedArchive, DeploysTheProgramTheCarriedProgramsAndTheLinks) {
+  installAndUnpack();
+  runInstaller(kUnpack + 4000);
+
+  EXPECT_TRUE(sim.messageBoxes().empty());
+  // 0 then 100, with no tick between them; nothing moves the bar after.
+  std::vector<int32_t> positions = barPositions();
+  ASSERT_GE(positions.size(), 3u);
+  EXPECT_EQ(std::vector<int32_t>(positions.end() - 2, positions.end()),
+            (std::vector<int32_t>{0, 100}));
+
+  std::vector<std::pair<uint64_t, Text>> status = captions("正在", kUnpack);
+  ASSERT_EQ(status.size(), 4u);
+  EXPECT_EQ(status[1].second, Text("正在释放文件...") + kProgram);
+  EXPECT_EQ(status[2].second, "正在注册组件...");
+  EXPECT_EQ(status[3].second, "正在创建快捷方式...");
+  EXPECT_GE(status[3].first - status[2].first, 600u);
+
+  EXPECT_EQ(*sim.files().readFile(kProgram), PackedProgram());
+  EXPECT_EQ(*sim.files().readFile(kUninstaller), Bytes(UninstallerImage()));
+  EXPECT_EQ(*sim.files().readFile(kUpdateLibrary), Bytes(UpdateLibraryImage()));
+  EXPECT_EQ(sim.files().list(kProductFolder).size(), 3u);
+  EXPECT_EQ(sim.readShellLink(kDesktopLink)->target, kProgram);
+  EXPECT_EQ(sim.readShellLink(kStartMenuLink)->target, kProgram);
+  EXPECT_EQ(sim.readShellLink(kUninstallLink)->target, kUninstaller);
+  EXPECT_EQ(InstallPhase, 2);
+  EXPECT_TRUE(shown("分组框EX5").shown) << "moved on to the finish page";
+  EXPECT_EQ(shown("时钟3").period, 0);
+}
+
+TEST_F(CarriedArchive, AnEarlierReadOnlyOrHiddenProgramIsReplaced) {
+  sim.files().putFile("D:\\Zorvane\\Zorvane.exe", {1, 2, 3});
+  sim.files().setReadOnly("D:\\Zorvane\\Zorvane.exe", true);
+  sim.files().setHidden("D:\\Zorvane\\Zorvane.exe", true);
+  installAndUnpack();
+  runInstaller(kUnpack + 4000);
+  EXPECT_TRUE(sim.messageBoxes().empty());
+  EXPECT_EQ(*sim.files().readFile(kProgram), PackedProgram());
+}
+
+struct FaultCase {
+  const char* what;
+  enum { ArchiveMissing, NoSignature, Truncated, ProgramInUse, DiskFull } fault;
+  FailureReason reason;
+};
+
+class CarriedArchiveFault : public CarriedArchive, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CarriedArchiveFault, IsToldAndKeepsTheEarlierProgram) {
+  const FaultCase& c = GetParam();
+  const std::vector<uint8_t> earlier{'o', 'l', 'd'};
+  sim.files().putFile("D:\\Zorvane\\Zorvane.exe", earlier);
+  sim.at(kUnpack - 10, [this, &c] {
+    const std::vector<uint8_t> archive = Bytes(PayloadArchive());
+    switch (c.fault) {
+      case FaultCase::ArchiveMissing: sim.files().remove(kTempArchive); break;
+      case FaultCase::NoSignature: sim.files().putFile(kTempArchive, {'h', 'e', 'l', 'l', 'o'}); break;
+      case FaultCase::Truncated:
+        sim.files().putFile(kTempArchive, {archive.begin(), archive.begin() + archive.size() / 2});
+        break;
+      case FaultCase::ProgramInUse: sim.files().holdOpen("D:\\Zorvane\\Zorvane.exe", true); break;
+      case FaultCase::DiskFull: sim.files().setCapacity(sim.files().usedBytes() + 4096); break;
+    }
+  });
+  sim.answerNextMessageBox(1, 300);
+  installAndUnpack();
+  runInstaller(kUnpack + 4000);
+
+  ASSERT_EQ(sim.messageBoxes().size(), 1u);
+  EXPECT_EQ(sim.messageBoxes()[0].model.message,
+            FailureMessage({FailedStep::Unpacking, c.reason}));
+  EXPECT_EQ(shown("正在").caption, "安装失败：无法释放程序文件");
+  EXPECT_EQ(*sim.files().readFile("D:\\Zorvane\\Zorvane.exe"), earlier);
+  EXPECT_FALSE(sim.files().isFile(kDesktopLink));
+  EXPECT_EQ(shown("时钟1").period, 0);
+  EXPECT_EQ(shown("时钟3").period, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CarriedArchiveFault,
+    testing::Values(
+        FaultCase{"archive missing", FaultCase::ArchiveMissing, FailureReason::ArchiveMissing},
+        FaultCase{"no signature", FaultCase::NoSignature, FailureReason::ArchiveDamaged},
+        FaultCase{"damaged central directory", FaultCase::Truncated, FailureReason::ArchiveDamaged},
+        FaultCase{"program in use", FaultCase::ProgramInUse, FailureReason::InUse},
+        FaultCase{"disk full", FaultCase::DiskFull, FailureReason::DiskFull}),
+    NameOf<FaultCase>);
+
+}  // namespace

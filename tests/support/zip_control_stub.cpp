@@ -1,0 +1,44 @@
+#include "zip_control_stub.h"
+
+#include "runtime/runtime_core.h"
+#include "runtime/sim/sim_platform.h"
+
+namespace {
+ScriptedUnpack g_script;
+std::vector<UnpackCall> g_calls;
+Text g_lastPath;
+UnpackFailure g_failure = UnpackFailure::None;
+constexpr int kProgressEvent = 1;
+}  // namespace
+
+void ScriptUnpack(ScriptedUnpack script) { g_script = std::move(script); }
+const std::vector<UnpackCall>& UnpackCalls() { return g_calls; }
+void SetLastUnpackedPath(Text path) { g_lastPath = std::move(path); }
+
+void ResetZipControlStub() {
+  g_script = {};
+  g_calls.clear();
+  g_lastPath.clear();
+  g_failure = UnpackFailure::None;
+}
+
+int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view destination) {
+  g_calls.push_back({Text(archive), Text(destination), {}, false});
+  SimFileSystem& files = SimPlatform::Current()->files();
+  files.makeFolders(destination);
+  for (const auto& [value, path] : g_script.events) {
+    if (!path.empty()) files.putFile(path, {'M', 'Z'});
+    g_lastPath = path;
+    g_calls.back().raised.push_back(value);
+    if (!Runtime::Current().raiseValueEvent(zip, kProgressEvent, value)) {
+      g_calls.back().stoppedByHandler = true;
+      break;
+    }
+  }
+  g_failure = g_script.failure;
+  return g_script.result;
+}
+
+Text GetLastUnpackedPath(ControlRef) { return g_lastPath; }
+
+UnpackFailure LastUnpackFailure() { return g_failure; }

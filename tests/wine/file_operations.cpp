@@ -1,0 +1,405 @@
+// Test program, run under Wine: the runtime's file operations on Windows
+// itself. It runs the tables that the runtime tests run on the simulated
+// file system (tests/runtime/file_cases.h), then what only Windows has: the
+// code page 936 conversion of paths from the system, special folders by
+// their short form, shell links, program starts and the system's folder
+// test.
+//
+//   file_operations.exe ROOT     every file it makes lies below ROOT
+//   file_operations.exe --mark FILE   (child mode) writes its own path to FILE
+//
+// Prints one line per check and "N passed, M failed"; exit code 0 only when
+// nothing failed. A case that Wine cannot show (it differs from Windows
+// there) is left out under Wine, with its reason.
+#include <windows.h>
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime_core.h"
+#include "runtime/win32/system_paths.h"
+#include "runtime/win32/text_convert.h"
+#include "runtime/win32/win32_platform.h"
+#include "tests/runtime/file_cases.h"
+
+namespace {
+
+int g_passed = 0, g_failed = 0, g_left = 0;
+
+void Report(const char* what, const file_cases::Failures& failures) {
+  if (failures.empty()) {
+    std::printf("ok   %s\n", what);
+    ++g_passed;
+    return;
+  }
+  std::printf("FAIL %s:", what);
+  for (const std::string& failure : failures) std::printf(" %s;", failure.c_str());
+  std::printf("\n");
+  ++g_failed;
+}
+
+bool UnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Whether the case runs here; says why not when it does not.
+bool Runs(const char* what, const char* wineDiffers) {
+  if (!wineDiffers || !UnderWine()) return true;
+  std::printf("left %s: %s\n", what, wineDiffers);
+  ++g_left;
+  return false;
+}
+
+bool MakeFoldersTo(const std::wstring& path) {
+  // Every separator after the drive's own starts a folder to make.
+  for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+    CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+  return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const Text& path) {
+  HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+  DWORD got = 0;
+  const bool read = bytes.empty() ||
+                    (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                     got == bytes.size());
+  CloseHandle(file);
+  if (!read) return std::nullopt;
+  return bytes;
+}
+
+// The disk through the W functions, beside the runtime's own code.
+class WindowsBench : public file_cases::Bench {
+ public:
+  explicit WindowsBench(Text root) : root_(std::move(root)) { MakeFoldersTo(WideFromText(root_)); }
+  ~WindowsBench() override { releaseHolds(); }
+  Text root() override { return root_; }
+  void putFile(const Text& path, const std::vector<uint8_t>& bytes) override {
+    const std::wstring wide = WideFromText(path);
+    MakeFoldersTo(FolderOf(wide));
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  void setReadOnly(const Text& path) override {
+    SetFileAttributesW(WideFromText(path).c_str(), FILE_ATTRIBUTE_READONLY);
+  }
+  void setHidden(const Text& path) override {
+    SetFileAttributesW(WideFromText(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
+  }
+  void holdOpen(const Text& path) override {
+    HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) held_.push_back(file);
+  }
+  void releaseHolds() override {
+    for (HANDLE file : held_) CloseHandle(file);
+    held_.clear();
+  }
+  std::optional<std::vector<uint8_t>> readFile(const Text& path) override {
+    return ReadWholeFile(path);
+  }
+  bool isFolder(const Text& path) override {
+    const DWORD attributes = GetFileAttributesW(WideFromText(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  std::optional<DosDateTime> writtenStamp(const Text& path) override {
+    HANDLE file = CreateFileW(WideFromText(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    FILETIME written, local;
+    WORD date = 0, time = 0;
+    const bool got = GetFileTime(file, nullptr, nullptr, &written) &&
+                     FileTimeToLocalFileTime(&written, &local) &&
+                     FileTimeToDosDateTime(&local, &date, &time);
+    CloseHandle(file);
+    if (!got) return std::nullopt;
+    return (static_cast<DosDateTime>(date) << 16) | time;
+  }
+
+ private:
+  Text root_;
+  std::vector<HANDLE> held_;
+};
+
+// Each case in a folder of its own below `root`.
+class CaseFolders {
+ public:
+  explicit CaseFolders(Text root) : root_(std::move(root)) {}
+  Text next() { return root_ + "\\" + std::to_string(++count_); }
+
+ private:
+  Text root_;
+  int count_ = 0;
+};
+
+void RunSharedTables(Win32Platform& platform, CaseFolders& folders) {
+  for (const file_cases::WriteCase& c : file_cases::kWriteCases) {
+    if (!Runs(c.what, c.wineDiffers)) continue;
+    WindowsBench bench(folders.next());
+    Report(c.what, file_cases::RunWriteCase(bench, c));
+  }
+  for (const file_cases::FolderCase& c : file_cases::kFolderCases) {
+    WindowsBench bench(folders.next());
+    Report(c.what, file_cases::RunFolderCase(bench, c));
+  }
+  for (const file_cases::OperationCase& c : file_cases::kOperationCases) {
+    if (!Runs(c.what, c.wineDiffers)) continue;
+    WindowsBench bench(folders.next());
+    Report(c.what, file_cases::RunOperationCase(bench, platform, c));
+  }
+}
+
+// --- Code page 936 at the boundary ------------------------------------------
+
+void CheckTextConversion() {
+  file_cases::Failures failures;
+  // Best fit would give "C:\2" for the first; Hangul has no form at all.
+  file_cases::Expect(failures, !TextFromWide(L"C:\\\u00B2"), "a superscript two became a digit");
+  file_cases::Expect(failures, !TextFromWide(L"C:\\\uD55C"), "Hangul was written somehow");
+  file_cases::Expect(failures, TextFromWide(L"D:\\\u5B89\u88C5 \u76EE\u5F55") == Text("D:\\安装 目录"),
+                     "Chinese not converted exactly");
+  file_cases::Expect(failures, TextFromWide(L"") == Text(), "the empty text");
+  file_cases::Expect(failures, TextFromWideMarked(L"D:\\\u00B2x") == Text("D:\\?x"),
+                     "a typed character that 936 lacks is not marked");
+  Report("UTF-16 to code page 936 never takes a stand-in character", failures);
+}
+
+// A folder whose name 936 cannot write: Hangul and a superscript two.
+std::wstring UnnamedFolder(const std::wstring& root) { return root + L"\\\uD55C\u00B2 folder"; }
+
+bool Reaches(const Text& folder, const wchar_t* file) {
+  return GetFileAttributesW((WideFromText(folder) + L"\\" + file).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void CheckSpecialFolders(Win32Platform& platform, const std::wstring& root) {
+  const std::wstring unnamed = UnnamedFolder(root);
+  MakeFoldersTo(unnamed);
+  CloseHandle(CreateFileW((unnamed + L"\\marker.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+
+  file_cases::Failures failures;
+  std::optional<Text> path = PathAsText(unnamed);
+  file_cases::Expect(failures, path.has_value(), "no short form");
+  if (path) file_cases::Expect(failures, Reaches(*path, L"marker.txt"), "the short form names another folder");
+  file_cases::Expect(failures, !PathAsText(root + L"\\\uD55C missing"), "a missing folder got a path");
+  Report("a path that 936 cannot write is given in its short form", failures);
+
+  failures.clear();
+  wchar_t savedTmp[MAX_PATH] = {};
+  const bool hadTmp = GetEnvironmentVariableW(L"TMP", savedTmp, MAX_PATH) > 0;
+  SetEnvironmentVariableW(L"TMP", (unnamed + L"\\").c_str());
+  FolderLookup temp = platform.specialFolder(11);
+  file_cases::Expect(failures, temp.outcome == FolderLookup::Outcome::Found, "not found");
+  if (temp.outcome == FolderLookup::Outcome::Found)
+    file_cases::Expect(failures, Reaches(temp.path, L"marker.txt"), "another folder");
+  SetEnvironmentVariableW(L"TMP", (root + L"\\\uD55C missing\\").c_str());
+  file_cases::Expect(failures,
+                     platform.specialFolder(11).outcome == FolderLookup::Outcome::NotRepresentable,
+                     "a folder without a short form is not reported");
+  SetEnvironmentVariableW(L"TMP", hadTmp ? savedTmp : nullptr);
+  FolderLookup desktop = platform.specialFolder(3);
+  file_cases::Expect(failures, desktop.outcome == FolderLookup::Outcome::Found && !desktop.path.empty(),
+                     "no desktop folder");
+  Report("the temporary folder by its short form, or reported", failures);
+}
+
+// --- Shell links, program starts, the folder test ---------------------------
+
+struct SavedLink {
+  std::wstring target, description, arguments, folder;
+  int show = 0;
+};
+
+std::optional<SavedLink> LoadLink(const Text& path) {
+  IShellLinkW* link = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(&link))))
+    return std::nullopt;
+  IPersistFile* file = nullptr;
+  std::optional<SavedLink> saved;
+  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+      SUCCEEDED(file->Load(WideFromText(path).c_str(), STGM_READ))) {
+    wchar_t text[MAX_PATH + 1] = {};
+    SavedLink got;
+    link->GetPath(text, MAX_PATH, nullptr, 0);
+    got.target = text;
+    text[0] = 0;
+    link->GetDescription(text, MAX_PATH);
+    got.description = text;
+    text[0] = 0;
+    link->GetArguments(text, MAX_PATH);
+    got.arguments = text;
+    text[0] = 0;
+    link->GetWorkingDirectory(text, MAX_PATH);
+    got.folder = text;
+    link->GetShowCmd(&got.show);
+    saved = got;
+  }
+  if (file) file->Release();
+  link->Release();
+  return saved;
+}
+
+// The show command as the link file holds it; a reader takes any but 1, 3
+// and 7 for 1.
+std::optional<uint32_t> SavedShowCommand(const Text& path) {
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  constexpr size_t kShowCommandAt = 0x3C;
+  if (!bytes || bytes->size() < kShowCommandAt + 4) return std::nullopt;
+  const uint8_t* field = bytes->data() + kShowCommandAt;
+  return field[0] | field[1] << 8 | field[2] << 16 | static_cast<uint32_t>(field[3]) << 24;
+}
+
+// `plainRoot` holds no Chinese character: Wine writes a link's local path in
+// the ANSI code page of its locale, which need not be 936 here.
+void CheckShellLinks(Win32Platform& platform, const Text& root, const Text& plainRoot) {
+  const Text folder = root + "\\链接 錦";
+  MakeFoldersTo(WideFromText(folder));
+  const Text target = plainRoot + "\\Zorvane Program\\Zorvane.exe";
+  file_cases::Failures failures;
+  const ShellLink full{target, "Zorvane-Tessarine-辅助工具", "--mark x", root};
+  file_cases::Expect(failures, platform.saveShellLink(folder + "\\Zorvane.lnk", full), "not saved");
+  std::optional<SavedLink> saved = LoadLink(folder + "\\Zorvane.lnk");
+  file_cases::Expect(failures, saved.has_value(), "cannot be read back");
+  if (saved) {
+    file_cases::Expect(failures, saved->target == WideFromText(target), "target");
+    file_cases::Expect(failures, saved->description == WideFromText(full.description), "description");
+    file_cases::Expect(failures, saved->arguments == L"--mark x", "arguments");
+    file_cases::Expect(failures, saved->folder == WideFromText(root), "working folder");
+  }
+  file_cases::Expect(failures, SavedShowCommand(folder + "\\Zorvane.lnk") == SW_SHOW, "show command");
+  const ShellLink bare{target, "Zorvane-卸载程序", "", ""};
+  file_cases::Expect(failures, platform.saveShellLink(folder + "\\卸载.lnk", bare), "bare not saved");
+  saved = LoadLink(folder + "\\卸载.lnk");
+  file_cases::Expect(failures, saved && saved->arguments.empty() && saved->folder.empty(),
+                     "a bare link got arguments or a folder");
+  file_cases::Expect(failures, !platform.saveShellLink(root + "\\Nowhere\\x.lnk", bare),
+                     "saved into a missing folder");
+  Report("shell links keep target, description, arguments, folder and show command", failures);
+}
+
+std::wstring OwnPath() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return path;
+}
+
+bool WaitForFile(const std::wstring& path, DWORD ms) {
+  for (DWORD waited = 0;; waited += 50) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    if (waited >= ms) return false;
+    Sleep(50);
+  }
+}
+
+std::wstring ReadMark(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  wchar_t text[MAX_PATH] = {};
+  DWORD got = 0;
+  ReadFile(file, text, sizeof text - sizeof(wchar_t), &got, nullptr);
+  CloseHandle(file);
+  return text;
+}
+
+void CheckProgramStart(Win32Platform& platform, const Text& root) {
+  // The program in a folder with a blank, and beside that folder a decoy
+  // that an unquoted line would start instead.
+  const Text folder = root + "\\程序 目录";
+  const std::wstring program = WideFromText(folder + "\\child.exe");
+  MakeFoldersTo(WideFromText(folder));
+  CopyFileW(OwnPath().c_str(), program.c_str(), FALSE);
+  CopyFileW(OwnPath().c_str(), WideFromText(root + "\\程序.exe").c_str(), FALSE);
+
+  file_cases::Failures failures;
+  const Text waited = root + "\\mark 1.txt";
+  file_cases::Expect(failures,
+                     platform.startProgram("\"" + folder + "\\child.exe\" --mark \"" + waited + "\"",
+                                           ShowMode::Normal, true, 0),
+                     "not started");
+  file_cases::Expect(failures, ReadMark(WideFromText(waited)) == program,
+                     "the wait ended before the program, or another program ran");
+  const Text ready = root + "\\mark 2.txt";
+  file_cases::Expect(failures,
+                     platform.startProgram("\"" + folder + "\\child.exe\" --mark \"" + ready + "\"",
+                                           ShowMode::Minimised, false, 1000),
+                     "not started without waiting");
+  file_cases::Expect(failures, WaitForFile(WideFromText(ready), 10000), "the program did not run");
+  const DWORD before = GetTickCount();
+  file_cases::Expect(failures, !platform.startProgram("\"" + root + "\\none.exe\"", ShowMode::Normal, false, 1000),
+                     "a missing program started");
+  file_cases::Expect(failures, GetTickCount() - before < 1000, "waited for a missing program");
+  Report("programs start by their quoted path, waited for or not", failures);
+}
+
+void CheckFolderTest(Win32Platform& platform, const Text& root) {
+  file_cases::Failures failures;
+  file_cases::Expect(failures, platform.isFolderBySystemRoutine(root) == SystemFolderTest::Folder,
+                     "a folder");
+  file_cases::Expect(failures,
+                     platform.isFolderBySystemRoutine(root + "\\none") == SystemFolderTest::NotFolder,
+                     "a missing folder");
+  Report("the system's folder test from shlwapi.dll", failures);
+}
+
+// Child mode: leaves a file naming the program that ran.
+int WriteMark(const wchar_t* path) {
+  const std::wstring self = OwnPath();
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  DWORD written = 0;
+  WriteFile(file, self.c_str(), static_cast<DWORD>(self.size() * sizeof(wchar_t)), &written, nullptr);
+  CloseHandle(file);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && std::wstring(argv[1]) == L"--mark") return WriteMark(argv[2]);
+  if (argc != 2) {
+    std::fputs("usage: file_operations.exe ROOT\n", stderr);
+    return 2;
+  }
+  // Every path below the root holds a blank and Chinese characters.
+  const std::wstring root = std::wstring(argv[1]) + L"\\\u6587\u4EF6 \u6D4B\u8BD5";
+  std::optional<Text> rootText = TextFromWide(root), plainRoot = TextFromWide(argv[1]);
+  if (!rootText || !plainRoot || !MakeFoldersTo(root)) {
+    std::fputs("file_operations: cannot use the root folder\n", stderr);
+    return 2;
+  }
+  OleInitialize(nullptr);  // as the installer's start-up does, for the shell link
+  {
+    Win32Platform platform(GetModuleHandleW(nullptr));
+    Runtime runtime(platform, nullptr);  // WriteBytesToFile and CreateFolder find it
+    CaseFolders folders(*rootText + "\\cases");
+    RunSharedTables(platform, folders);
+    CheckTextConversion();
+    CheckSpecialFolders(platform, root);
+    CheckShellLinks(platform, *rootText, *plainRoot);
+    CheckProgramStart(platform, *rootText);
+    CheckFolderTest(platform, *rootText);
+  }
+  OleUninitialize();
+  std::printf("%d passed, %d failed", g_passed, g_failed);
+  if (g_left) std::printf(", %d left to Windows", g_left);
+  std::printf("\n");
+  return g_failed == 0 ? 0 : 1;
+}

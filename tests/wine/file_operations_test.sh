@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The runtime's file operations on Windows itself: runs file_operations.exe
+# (the tables that the runtime tests run on the simulated file system, and
+# what only Windows has) in a fresh 32-bit Wine prefix of its own, then reads
+# back one shell link it wrote with lnkinfo. No screen is needed.
+#
+#   file_operations_test.sh --exe file_operations.exe --work DIR
+#
+# Everything it makes stays in DIR (prefix, files, output, log). It ends
+# only the Wine server of its own prefix.
+set -uo pipefail
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --exe) exe="$2"; shift 2 ;;
+    --work) work="$2"; shift 2 ;;
+    *) echo "unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+: "${exe:?--exe}" "${work:?--work}"
+
+rm -rf "$work"
+mkdir -p "$work/cases" "$work/home"
+export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all HOME="$work/home"
+# No Mono or Gecko prompts, and no menu entries written.
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+
+# Windows refuses to write a read-only file whoever asks; Wine leaves that to
+# the Unix permissions, which do not hold root back. So root runs it as nobody.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R nobody: "$work"
+  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+fi
+in_prefix() { "${as_user[@]}" env WINEPREFIX="$WINEPREFIX" HOME="$HOME" "$@"; }
+
+cleanup() {
+  local code=$?
+  [ -d "$WINEPREFIX" ] && in_prefix wineserver -k >/dev/null 2>&1
+  exit "$code"
+}
+trap cleanup EXIT
+
+# The cases' folder as Wine's drive Z: (the Unix root) names it.
+root="Z:${work//\//\\}\\cases"
+in_prefix wine "$exe" "$root" >"$work/output.txt" 2>"$work/wine.log"
+code=$?
+cat "$work/output.txt"
+[ "$code" -eq 0 ] || { echo "file_operations.exe ended with $code (see $work/wine.log)"; exit 1; }
+
+# The link as another reader sees it.
+link=$(find "$work/cases" -name Zorvane.lnk -print -quit)
+info=$(lnkinfo "$link" 2>&1)
+if grep -q "Description.*: Zorvane-Tessarine-辅助工具" <<<"$info" &&
+   grep -q "Local path.*cases.Zorvane Program.Zorvane.exe" <<<"$info"; then
+  echo "ok   lnkinfo reads the link's target and description"
+else
+  echo "FAIL lnkinfo reads another link:"
+  echo "$info"
+  exit 1
+fi
