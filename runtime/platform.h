@@ -175,6 +175,9 @@ class Platform {
   }
   virtual bool fileExists(std::string_view path) { (void)path; return false; }
   virtual bool folderExists(std::string_view path) { (void)path; return false; }
+  // Whether an existing file is marked so that creating it anew is refused
+  // (read-only, hidden or system); false for no file.
+  virtual bool fileRefusesCreate(std::string_view path) { (void)path; return false; }
   // Clears read-only, hidden and system on an existing file.
   virtual bool makeFileNormal(std::string_view path) { (void)path; return false; }
   // Sets when the file was last written (`stamp` in local time).

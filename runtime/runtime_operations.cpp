@@ -218,6 +218,8 @@ Text FreeNameBeside(Platform& platform, std::string_view path) {
 // file only once all of them are out, so a failure leaves the old file whole.
 FileError WriteWholeFile(Platform& platform, std::string_view path, ByteBlock block) {
   if (path.empty()) return FileError::BadPath;
+  // As a file created anew: a read-only, hidden or system file stays as it is.
+  if (platform.fileRefusesCreate(path)) return FileError::Denied;
   const Text temporary = FreeNameBeside(platform, path);
   if (temporary.empty()) return FileError::Other;
   FileError error = FileError::None;

@@ -29,6 +29,8 @@ class SimFileSystem {
   std::optional<std::vector<uint8_t>> readFile(std::string_view path) const;
   bool isFile(std::string_view path) const;
   bool isFolder(std::string_view path) const;
+  // A read-only or hidden file, which Windows will not create anew.
+  bool refusesCreate(std::string_view path) const;
   bool setReadOnly(std::string_view path, bool readOnly);
   bool setHidden(std::string_view path, bool hidden);
   // Removes a file or a folder with all it holds.

@@ -187,6 +187,7 @@ class SimPlatform : public Platform {
   std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
   bool fileExists(std::string_view path) override { return files_.isFile(path); }
   bool folderExists(std::string_view path) override { return files_.isFolder(path); }
+  bool fileRefusesCreate(std::string_view path) override { return files_.refusesCreate(path); }
   FileError replaceFile(std::string_view from, std::string_view to) override {
     return files_.replace(from, to);
   }

@@ -20,6 +20,8 @@ std::unique_ptr<PlatformReadFile> OpenFileForReading(std::string_view path, File
 
 bool FileExists(std::string_view path);
 bool FolderExists(std::string_view path);
+// A read-only, hidden or system file, which CREATE_ALWAYS refuses.
+bool FileRefusesCreate(std::string_view path);
 
 // Creates one folder (a final "\" is accepted); false with the reason in
 // `error` when it is not made.

@@ -280,6 +280,8 @@ bool Win32Platform::fileExists(std::string_view path) { return FileExists(path);
 
 bool Win32Platform::folderExists(std::string_view path) { return FolderExists(path); }
 
+bool Win32Platform::fileRefusesCreate(std::string_view path) { return FileRefusesCreate(path); }
+
 bool Win32Platform::makeFileNormal(std::string_view path) { return MakeFileNormal(path); }
 
 bool Win32Platform::setFileTime(std::string_view path, DosDateTime stamp) {

@@ -95,8 +95,7 @@ inline constexpr WriteCase kWriteCases[] = {
     {"a file held open by another program", "Data\\locked.bin", false, false, Holds::WhatItHeld,
      nullptr},
     {"a read-only file", "Data\\readonly.bin", false, false, Holds::WhatItHeld, nullptr},
-    {"a hidden file", "Data\\hidden.bin", false, false, Holds::WhatItHeld,
-     "Wine lets CREATE_ALWAYS replace a hidden file with a normal one"},
+    {"a hidden file", "Data\\hidden.bin", false, false, Holds::WhatItHeld, nullptr},
     {"a folder", "Data", false, false, Holds::NoFile, nullptr},
 };
 

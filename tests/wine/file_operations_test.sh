@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The runtime's file operations on Windows itself: runs file_operations.exe
 # (the tables that the runtime tests run on the simulated file system, and
-# what only Windows has) in a fresh 32-bit Wine prefix of its own, then reads
+# what only Windows has) in a fresh Wine prefix of its own (the Wine that the
+# program's build needs, tests/wine/wine_env.sh), then reads
 # back one shell link it wrote with lnkinfo. No screen is needed.
 #
 #   file_operations_test.sh --exe file_operations.exe --work DIR
@@ -21,9 +22,10 @@ done
 
 rm -rf "$work"
 mkdir -p "$work/cases" "$work/home"
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all HOME="$work/home"
-# No Mono or Gecko prompts, and no menu entries written.
-export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+source "$(dirname "$0")/wine_env.sh"
+wine_env_use "$exe" "$work/prefix" || exit 1
+wine_env_describe "$exe"
+export HOME="$work/home"
 
 # Windows refuses to write a read-only file whoever asks; Wine leaves that to
 # the Unix permissions, which do not hold root back. So root runs it as nobody.
@@ -32,18 +34,21 @@ if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody: "$work"
   as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
 fi
-in_prefix() { "${as_user[@]}" env WINEPREFIX="$WINEPREFIX" HOME="$HOME" "$@"; }
+in_prefix() {
+  "${as_user[@]}" env WINEPREFIX="$WINEPREFIX" WINEARCH="$WINEARCH" WINELOADER="$WINELOADER" \
+    WINESERVER="$WINESERVER" HOME="$HOME" "$@"
+}
 
 cleanup() {
   local code=$?
-  [ -d "$WINEPREFIX" ] && in_prefix wineserver -k >/dev/null 2>&1
+  [ -d "$WINEPREFIX" ] && in_prefix "$WINESERVER" -k >/dev/null 2>&1
   exit "$code"
 }
 trap cleanup EXIT
 
 # The cases' folder as Wine's drive Z: (the Unix root) names it.
 root="Z:${work//\//\\}\\cases"
-in_prefix wine "$exe" "$root" >"$work/output.txt" 2>"$work/wine.log"
+in_prefix "$WINELOADER" "$exe" "$root" >"$work/output.txt" 2>"$work/wine.log"
 code=$?
 cat "$work/output.txt"
 [ "$code" -eq 0 ] || { echo "file_operations.exe ended with $code (see $work/wine.log)"; exit 1; }
