@@ -51,6 +51,7 @@ void FinishAndExit() {
 }  // namespace
 
 void ResetWaysOut() { g_leaving = false; }
+bool WayOutTaken() { return g_leaving; }
 
 void OnCloseMarkPressed(int32_t, int32_t) {
   if (g_leaving) return;

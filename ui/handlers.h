@@ -58,3 +58,5 @@ void OnTryNowClicked();
 void FinishAndClose();
 // No way out taken yet: the state a run starts in.
 void ResetWaysOut();
+// Whether the user has confirmed leaving or pressed a finish button.
+bool WayOutTaken();

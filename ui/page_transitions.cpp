@@ -80,7 +80,9 @@ void OnGrowTimer() {
   const int32_t phase = FoldPhase();
   if (phase == 2) {
     WriteProperty(时钟4, prop::TimerPeriod, kStarted);
-  } else if (phase == 1 && !UnpackingBegun) {
+  } else if (phase == 1 && !UnpackingBegun && !WayOutTaken()) {
+    // Once the user has confirmed leaving, the fold that goes on behind the
+    // closing window installs nothing.
     UnpackingBegun = true;
     UnpackIntoProductFolder();
   }
