@@ -1,5 +1,6 @@
 // The first page, the licence panel and the custom-install page, as the
 // user moves between them.
+#include "tests/support/case_names.h"
 #include "tests/support/installer_fixture.h"
 
 namespace {
@@ -128,5 +129,61 @@ TEST_F(FirstPages, ASwitchDuringTheGrowFoldsFromTheHeightReached) {
   EXPECT_EQ(shown("时钟1").period, 0);
   EXPECT_EQ(shown("时钟2").period, 0);
 }
+
+
+// --- The folder dialog ------------------------------------------------------------
+
+struct BrowseCase {
+  const char* what;
+  FolderChoice answer;
+  const char* folderAfter;  // the text of 目录 once the dialog has closed
+  bool told;                // the user is told why the folder was not taken
+};
+
+class Browse : public FirstPages, public testing::WithParamInterface<BrowseCase> {};
+
+TEST_P(Browse, TakesAChosenFolderWithOneClosingSeparatorAndNothingElse) {
+  const BrowseCase& c = GetParam();
+  sim.typeText(900, kInstallerWindowId, 目录.control, "D:\\Earlier\\");
+  pressOn(1000, "自定义安装");
+  sim.answerNextFolderDialog(c.answer, 200);
+  sim.answerNextMessageBox(1, 100);
+  clickOn(1500, "浏览");
+  runInstaller(2500);
+
+  ASSERT_EQ(sim.folderDialogs().size(), 1u);
+  EXPECT_EQ(sim.folderDialogs()[0].prompt, "选择安装目录：");
+  EXPECT_FALSE(sim.folderDialogs()[0].includeFiles);
+  EXPECT_EQ(sim.folderDialogs()[0].owner, kInstallerWindowId);
+  EXPECT_FALSE(at(1600).enabled) << "the window waits for the dialog";
+  EXPECT_EQ(shown("目录").caption, c.folderAfter);
+  EXPECT_TRUE(installerView().enabled);
+  ASSERT_EQ(sim.messageBoxes().size(), c.told ? 1u : 0u);
+  if (c.told) {
+    const MessageBoxRecord& box = sim.messageBoxes()[0];
+    EXPECT_EQ(box.model.title, "提示:");
+    EXPECT_EQ(box.model.message, "所选文件夹的名称含有无法使用的字符，请选择其他文件夹。");
+    EXPECT_EQ(box.model.captions, std::vector<Text>{"确定"});
+    EXPECT_EQ(box.model.owner, kInstallerWindowId);
+  }
+}
+
+using Outcome = FolderChoice::Outcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Browse,
+    testing::Values(
+        BrowseCase{"a folder", {Outcome::Chosen, "D:\\Apps"}, "D:\\Apps\\", false},
+        BrowseCase{"a folder with blanks and Chinese",
+                   {Outcome::Chosen, "D:\\Program Files\\软件"}, "D:\\Program Files\\软件\\",
+                   false},
+        BrowseCase{"the root of a drive doubles its separator", {Outcome::Chosen, "D:\\"},
+                   "D:\\\\", false},
+        BrowseCase{"cancelled", {Outcome::Cancelled, ""}, "D:\\Earlier\\", false},
+        BrowseCase{"an item that is no folder", {Outcome::NoPath, ""}, "D:\\Earlier\\", false},
+        BrowseCase{"an empty path", {Outcome::Chosen, ""}, "D:\\Earlier\\", false},
+        BrowseCase{"a name code page 936 cannot write", {Outcome::NotRepresentable, ""},
+                   "D:\\Earlier\\", true}),
+    NamedBy<&BrowseCase::what>());
 
 }  // namespace
