@@ -38,11 +38,15 @@ ui_poll() {
   done
 }
 
-# Clicks the named control where the window stands centred.
-ui_click() {
+# Moves the pointer onto the named control where the window stands centred.
+ui_point() {
   local spot="${ui_spot[$1]}"
-  [ -n "$spot" ] || { echo "ui_click: no place for $1" >&2; return 1; }
+  [ -n "$spot" ] || { echo "ui_point: no place for $1" >&2; return 1; }
   xdotool mousemove "$((ui_window_x + ${spot% *}))" "$((ui_window_y + ${spot#* }))"
+}
+# Clicks the named control, once the pointer has rested on it.
+ui_click() {
+  ui_point "$1" || return 1
   sleep 0.1
   xdotool click 1
 }
