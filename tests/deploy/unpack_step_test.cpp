@@ -1,22 +1,14 @@
 // The unpacking as the grow tick starts it, with the ZIP control scripted:
 // success moves on, every failure is told to the user and stops there.
-#include <cctype>
 
 #include "tests/support/deploy_fixture.h"
 #include "tests/support/zip_control_stub.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
 constexpr uint64_t kInstall = 500;  // 立即安装 pressed
 constexpr uint64_t kUnpack = 700;   // the window has unfolded onto the progress page
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
 
 class UnpackStep : public DeployFixture {
  protected:
@@ -205,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "安装程序无法在临时文件夹中写出安装数据（tmp.zip）。\r\n"
                     "发生了意外错误。请重新运行安装程序。",
                     {}}),
-    NameOf<FailureCase>);
+    NamedBy<&FailureCase::what>());
 
 TEST_F(UnpackStep, AWindowClosedDuringTheDeploymentIsLeftAlone) {
   ScriptUnpack({{{0, kProgram}, {100, kProgram}}, 1, UnpackFailure::None});
