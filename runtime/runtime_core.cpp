@@ -270,17 +270,18 @@ bool Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b
     if (auto h = std::get_if<PlainHandler>(&binding.handler)) (*h)();
     else if (auto h = std::get_if<PressHandler>(&binding.handler)) (*h)(a, b);
     else if (auto h = std::get_if<ValueHandler>(&binding.handler)) (*h)(a);
-    else if (auto h = std::get_if<AnsweringHandler>(&binding.handler)) return (*h)(a);
+    else if (auto h = std::get_if<AnsweringValueHandler>(&binding.handler)) return (*h)(a);
     return true;
   }
   return true;
 }
 
-bool Runtime::raiseValueEvent(ControlRef control, int event, int32_t value) {
-  WindowModel* w = alive(control.window);
-  if (!w || control.control <= 0 || control.control >= static_cast<int>(w->controls.size()))
+bool Runtime::raiseValueEvent(ControlRef ref, int event, int32_t value) {
+  WindowModel* w = alive(ref.window);
+  if (!w || ref.control <= 0 || ref.control >= static_cast<int>(w->controls.size()) ||
+      !w->controls[ref.control].tmpl)
     return true;
-  return raise(*w, control.control, event, value);
+  return raise(*w, ref.control, event, value);
 }
 
 void Runtime::onTimer(WindowId window, int control) {

@@ -44,13 +44,14 @@ class Runtime : public EventSink {
                              intptr_t lParam);
   int32_t playTransition(WindowModel& w, int mode);
   int32_t messageBox(MessageBoxModel model);
-  // Raises a control's event with one value while its window is open. The
-  // handler's answer: true when it gives none or nothing receives the event.
-  bool raiseValueEvent(ControlRef control, int event, int32_t value);
   // The system's folder dialog; every window of the program is disabled
   // while it is open.
   FolderChoice folderDialog(std::string_view prompt, bool includeFiles);
   void handlePendingEvents();
+  // Raises a value event of a control while its window exists. False when
+  // the handler answered false; true when it answered true, gave no answer,
+  // or was not reached.
+  bool raiseValueEvent(ControlRef control, int event, int32_t value);
 
   // EventSink
   void onTimer(WindowId window, int control) override;

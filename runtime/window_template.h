@@ -35,9 +35,10 @@ struct ControlRef {
 using PlainHandler = void (*)();
 using PressHandler = void (*)(int32_t place, int32_t keys);
 using ValueHandler = void (*)(int32_t value);
-// A handler that answers its event: false asks the control to stop.
-using AnsweringHandler = bool (*)(int32_t value);
-using EventHandler = std::variant<PlainHandler, PressHandler, ValueHandler, AnsweringHandler>;
+// A value handler that answers: false asks whoever raised the event to stop.
+using AnsweringValueHandler = bool (*)(int32_t value);
+using EventHandler =
+    std::variant<PlainHandler, PressHandler, ValueHandler, AnsweringValueHandler>;
 
 struct EventBinding {
   int event = 0;

@@ -7,6 +7,11 @@
 #include "text.h"
 #include "window_template.h"
 
+// The progress event of a ZIP control. Its handler takes the value; one that
+// answers false (an AnsweringValueHandler) stops the unpacking after the
+// entry just written.
+constexpr int kUnpackProgressEvent = 1;
+
 // Why the last unpacking of the process failed, in terms a user is told.
 enum class UnpackFailure {
   None,
@@ -21,14 +26,25 @@ enum class UnpackFailure {
 };
 
 // Unpacks every entry of `archive` into `destination`, creating the folder
-// (and missing parents) first. 1 when every entry was written or a handler
-// asked to stop, 0 on a failure after the archive was found, -1 when there
-// is no archive. A failed unpacking raises no event of 100.
+// (and missing parents) first, on the calling (user-interface) thread.
+// 1 when every entry was written (events value(0, n) .. value(n-1, n), then
+// 100) or a handler asked to stop (no event after it); 0 on a failure after
+// the archive was found; -1 when there is no archive. A failure raises no
+// further event and never 100: one before the entries are counted raises
+// none, one at entry k only those of the entries before it.
+//
+// Each file is inflated into a temporary file beside it and moved over an
+// earlier copy only once its size and CRC-32 are right; entry names that
+// could reach outside `destination` fail the unpacking before anything of
+// them is written.
+//
+// The archive must be complete when this is called: a caller whose archive
+// is written by a started thread waits for it with WaitForStartedThreads.
 int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view destination);
 
 // The full output path of the entry last reported by any ZIP control of the
 // process; empty before the first event.
 Text GetLastUnpackedPath(ControlRef zip);
 
-// Why the last unpacking failed; None after one that succeeded.
+// Why the last unpacking failed; None after one that succeeded or stopped.
 UnpackFailure LastUnpackFailure();

@@ -1,5 +1,7 @@
 #include "sim_file_system.h"
 
+#include <algorithm>
+
 namespace {
 
 // Splits a path into its names, stepping over double-byte characters so
@@ -68,6 +70,16 @@ std::optional<std::string> SimFileSystem::key(std::string_view path) const {
     }
   }
   for (const std::string& name : names) {
+    // Characters that no file name may hold (a trail byte is no character).
+    for (size_t i = 0; i < name.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(name[i]);
+      if (IsLeadByte(c)) {
+        ++i;
+        continue;
+      }
+      if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+        return std::nullopt;
+    }
     if (name.empty() || name == ".") continue;
     if (name == "..") {
       if (resolved.size() > 1) resolved.pop_back();
@@ -81,10 +93,10 @@ std::optional<std::string> SimFileSystem::key(std::string_view path) const {
 }
 
 std::string SimFileSystem::parentKey(const std::string& key) {
-  // The last separator that is not the trail byte of a double-byte character.
+  // By whole characters: a trail byte 0x5C ends no folder name.
   size_t cut = std::string::npos;
   for (size_t i = 0; i < key.size(); ++i) {
-    if (IsLeadByte(key[i])) ++i;
+    if (IsLeadByte(key[i]) && i + 1 < key.size()) ++i;
     else if (key[i] == '\\') cut = i;
   }
   return cut == std::string::npos ? std::string() : key.substr(0, cut);
@@ -177,6 +189,31 @@ bool SimFileSystem::holdOpen(std::string_view path, bool held) {
   return setFlag(path, &Node::heldByOther, held);
 }
 
+std::map<std::string, SimFileSystem::Entry> SimFileSystem::snapshot() const {
+  std::map<std::string, Entry> all;
+  for (const auto& [k, node] : nodes_)
+    all[k] = Entry{node.folder, node.data, node.readOnly, node.hidden, node.time};
+  return all;
+}
+
+bool SimFileSystem::isReadOnly(std::string_view path) const {
+  auto k = key(path);
+  const Node* node = k ? find(*k) : nullptr;
+  return node && node->readOnly;
+}
+
+bool SimFileSystem::isHidden(std::string_view path) const {
+  auto k = key(path);
+  const Node* node = k ? find(*k) : nullptr;
+  return node && node->hidden;
+}
+
+std::optional<uint32_t> SimFileSystem::fileTime(std::string_view path) const {
+  auto k = key(path);
+  const Node* node = k ? find(*k) : nullptr;
+  return node && !node->folder ? node->time : std::nullopt;
+}
+
 std::vector<Text> SimFileSystem::list(std::string_view folder) const {
   std::vector<Text> out;
   auto k = key(folder);
@@ -195,7 +232,7 @@ SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, i
   Node* node = find(*k);
   if (node) {
     if (node->folder) return OpenResult::Denied;
-    if (node->heldByOther || node->openHandles > 0) return OpenResult::InUse;
+    if (node->inUse()) return OpenResult::InUse;
     // Replacing a read-only or hidden file with a normal one is refused.
     if (node->readOnly || node->hidden) return OpenResult::Denied;
   } else {
@@ -203,16 +240,17 @@ SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, i
     node->name = Names(*k).back();
   }
   node->data.clear();
+  node->time.reset();
   ++node->openHandles;
   *handle = nextHandle_++;
-  handles_[*handle] = *k;
+  handles_[*handle] = Handle{*k, false};
   return OpenResult::Ok;
 }
 
 size_t SimFileSystem::write(int handle, const uint8_t* data, size_t size) {
   auto it = handles_.find(handle);
-  if (it == handles_.end()) return 0;
-  Node* node = find(it->second);
+  if (it == handles_.end() || it->second.reading) return 0;
+  Node* node = find(it->second.key);
   if (!node) return 0;
   const uint64_t used = usedBytes();
   const uint64_t room = capacity_ > used ? capacity_ - used : 0;
@@ -221,20 +259,117 @@ size_t SimFileSystem::write(int handle, const uint8_t* data, size_t size) {
   return written;
 }
 
+SimFileSystem::OpenResult SimFileSystem::openForReading(std::string_view path, int* handle) {
+  auto k = key(path);
+  if (!k || k->find('\\') == std::string::npos) return OpenResult::BadPath;
+  const Node* parent = find(parentKey(*k));
+  if (!parent || !parent->folder) return OpenResult::NoFolder;
+  Node* node = find(*k);
+  if (!node) return OpenResult::NotFound;
+  if (node->folder) return OpenResult::Denied;
+  // Others may read along, but not while anyone writes it.
+  if (node->heldByOther || node->openHandles > 0) return OpenResult::InUse;
+  ++node->readers;
+  *handle = nextHandle_++;
+  handles_[*handle] = Handle{*k, true};
+  return OpenResult::Ok;
+}
+
+size_t SimFileSystem::read(int handle, uint64_t offset, uint8_t* data, size_t size) const {
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || !it->second.reading) return 0;
+  const Node* node = find(it->second.key);
+  if (!node || offset >= node->data.size()) return 0;
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(size, node->data.size() - offset));
+  std::copy_n(node->data.begin() + static_cast<std::ptrdiff_t>(offset), n, data);
+  return n;
+}
+
+uint64_t SimFileSystem::sizeOf(int handle) const {
+  auto it = handles_.find(handle);
+  const Node* node = it == handles_.end() ? nullptr : find(it->second.key);
+  return node ? node->data.size() : 0;
+}
+
 void SimFileSystem::close(int handle) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return;
-  if (Node* node = find(it->second)) --node->openHandles;
+  if (Node* node = find(it->second.key)) {
+    if (it->second.reading) --node->readers;
+    else --node->openHandles;
+  }
   handles_.erase(it);
 }
 
 bool SimFileSystem::createFolder(std::string_view path) {
   auto k = key(path);
-  if (!k || k->find('\\') == std::string::npos) return false;
+  lastFolderResult_ = OpenResult::Ok;
+  if (!k || k->find('\\') == std::string::npos) {
+    // A drive's root is there or cannot be made.
+    lastFolderResult_ = k && find(*k) ? OpenResult::Exists : OpenResult::BadPath;
+    return false;
+  }
   const Node* parent = find(parentKey(*k));
-  if (!parent || !parent->folder || find(*k)) return false;
+  if (!parent || !parent->folder) {
+    lastFolderResult_ = OpenResult::NoFolder;
+    return false;
+  }
+  if (find(*k)) {
+    lastFolderResult_ = OpenResult::Exists;
+    return false;
+  }
   nodes_[*k] = Node{Names(*k).back(), true};
   return true;
+}
+
+bool SimFileSystem::makeNormal(std::string_view path) {
+  auto k = key(path);
+  Node* node = k ? find(*k) : nullptr;
+  if (!node || node->folder) return false;
+  node->readOnly = node->hidden = false;
+  return true;
+}
+
+bool SimFileSystem::setFileTime(std::string_view path, uint32_t stamp) {
+  auto k = key(path);
+  Node* node = k ? find(*k) : nullptr;
+  if (!node || node->folder || node->heldByOther) return false;
+  node->time = stamp;
+  return true;
+}
+
+SimFileSystem::OpenResult SimFileSystem::replace(std::string_view from, std::string_view to) {
+  auto source = key(from), target = key(to);
+  if (!source || !target || target->find('\\') == std::string::npos) return OpenResult::BadPath;
+  Node* moving = find(*source);
+  if (!moving) return OpenResult::NotFound;
+  if (moving->folder) return OpenResult::Denied;
+  if (moving->inUse()) return OpenResult::InUse;
+  const Node* parent = find(parentKey(*target));
+  if (!parent || !parent->folder) return OpenResult::NoFolder;
+  if (*source == *target) return OpenResult::Ok;
+  if (const Node* old = find(*target)) {
+    if (old->folder) return OpenResult::Denied;
+    if (old->inUse()) return OpenResult::InUse;
+    // Like the machine's own form: an earlier read-only or hidden copy is
+    // cleared out of the way and replaced.
+  }
+  Node moved = std::move(*moving);
+  nodes_.erase(*source);
+  moved.name = Names(*target).back();
+  nodes_[*target] = std::move(moved);
+  return OpenResult::Ok;
+}
+
+SimFileSystem::OpenResult SimFileSystem::deleteFile(std::string_view path) {
+  auto k = key(path);
+  if (!k) return OpenResult::BadPath;
+  const Node* node = find(*k);
+  if (!node) return OpenResult::NotFound;
+  if (node->folder || node->readOnly) return OpenResult::Denied;
+  if (node->inUse()) return OpenResult::InUse;
+  nodes_.erase(*k);
+  return OpenResult::Ok;
 }
 
 bool SimFileSystem::remove(std::string_view path) {
@@ -243,34 +378,5 @@ bool SimFileSystem::remove(std::string_view path) {
   std::erase_if(nodes_, [&](const auto& entry) {
     return entry.first == *k || entry.first.rfind(*k + "\\", 0) == 0;
   });
-  return true;
-}
-
-FileError SimFileSystem::replace(std::string_view from, std::string_view to) {
-  auto fromKey = key(from), toKey = key(to);
-  if (!fromKey || !toKey) return FileError::BadPath;
-  Node* source = find(*fromKey);
-  if (!source || source->folder) return FileError::NotFound;
-  if (source->openHandles > 0 || source->heldByOther) return FileError::InUse;
-  const Node* parent = find(parentKey(*toKey));
-  if (!parent || !parent->folder) return FileError::NoFolder;
-  if (*fromKey == *toKey) return FileError::None;
-  if (const Node* target = find(*toKey)) {
-    if (target->folder || target->readOnly) return FileError::Denied;
-    if (target->openHandles > 0 || target->heldByOther) return FileError::InUse;
-  }
-  Node moved = std::move(*source);
-  nodes_.erase(*fromKey);
-  moved.name = Names(*toKey).back();
-  nodes_[*toKey] = std::move(moved);
-  return FileError::None;
-}
-
-bool SimFileSystem::deleteFile(std::string_view path) {
-  auto k = key(path);
-  const Node* node = k ? find(*k) : nullptr;
-  if (!node || node->folder || node->readOnly || node->heldByOther || node->openHandles > 0)
-    return false;
-  nodes_.erase(*k);
   return true;
 }

@@ -2,7 +2,9 @@
 // An in-memory file system that behaves like Windows' where the installer
 // depends on it: drive letters, "\" separators (doubled ones work), names
 // compared without case, read-only and hidden files, files held open without
-// sharing, and a capacity after which writes fail.
+// sharing, and a capacity after which writes fail. Files open for reading
+// share reading only; a file open anywhere cannot be written, replaced or
+// deleted.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,18 +41,40 @@ class SimFileSystem {
   bool holdOpen(std::string_view path, bool held);
   // Every path below a folder, in upper case (for assertions).
   std::vector<Text> list(std::string_view folder) const;
+  // Every file and folder with its state, by key (to compare whole disks).
+  struct Entry {
+    bool folder = false;
+    std::vector<uint8_t> data;
+    bool readOnly = false, hidden = false;
+    std::optional<uint32_t> time;
+    bool operator==(const Entry&) const = default;
+  };
+  std::map<std::string, Entry> snapshot() const;
+  bool isReadOnly(std::string_view path) const;
+  bool isHidden(std::string_view path) const;
+  // The time stamp last set on the file, as a ZIP entry stores it.
+  std::optional<uint32_t> fileTime(std::string_view path) const;
 
   // What the program's calls do.
-  enum class OpenResult { Ok, NoFolder, Denied, InUse, BadPath };
+  enum class OpenResult { Ok, NotFound, NoFolder, Denied, InUse, BadPath, Exists };
   OpenResult openForWriting(std::string_view path, int* handle);
+  // Writes what fits; fewer bytes than asked only when the disk is full.
   size_t write(int handle, const uint8_t* data, size_t size);
+  OpenResult openForReading(std::string_view path, int* handle);
+  // Reads up to `size` bytes at `offset` of a file open for reading.
+  size_t read(int handle, uint64_t offset, uint8_t* data, size_t size) const;
+  uint64_t sizeOf(int handle) const;
   void close(int handle);
   bool createFolder(std::string_view path);
-  // Moves a closed file over `to` in one step, as a rename over a file does:
-  // refused for a target that is open, held, read-only or a folder.
-  FileError replace(std::string_view from, std::string_view to);
-  // Deletes a closed file that is not read-only.
-  bool deleteFile(std::string_view path);
+  // Why the last createFolder failed.
+  OpenResult lastFolderResult() const { return lastFolderResult_; }
+  bool fileExists(std::string_view path) const { return isFile(path); }
+  bool folderExists(std::string_view path) const { return isFolder(path); }
+  bool makeNormal(std::string_view path);
+  bool setFileTime(std::string_view path, uint32_t stamp);
+  // Moves a file over another in one step, as Windows does within a folder.
+  OpenResult replace(std::string_view from, std::string_view to);
+  OpenResult deleteFile(std::string_view path);
 
  private:
   struct Node {
@@ -58,7 +82,14 @@ class SimFileSystem {
     bool folder = false;
     std::vector<uint8_t> data;
     bool readOnly = false, hidden = false, heldByOther = false;
-    int openHandles = 0;
+    int openHandles = 0;  // open for writing, shared with nobody
+    int readers = 0;      // open for reading, shared for reading
+    std::optional<uint32_t> time;
+    bool inUse() const { return heldByOther || openHandles > 0 || readers > 0; }
+  };
+  struct Handle {
+    std::string key;
+    bool reading = false;
   };
   // Resolves a path to its key (upper case, single separators), or nothing
   // when it cannot name a file on a drive.
@@ -69,7 +100,8 @@ class SimFileSystem {
   const Node* find(const std::string& key) const;
 
   std::map<std::string, Node> nodes_;
-  std::map<int, std::string> handles_;
+  std::map<int, Handle> handles_;
+  OpenResult lastFolderResult_ = OpenResult::Ok;
   int nextHandle_ = 1;
   Text current_ = "C:\\";
   uint64_t capacity_ = UINT64_MAX;

@@ -33,24 +33,50 @@ class SimFile : public PlatformFile {
   size_t write(const uint8_t* data, size_t size) override {
     const size_t written = files_.write(handle_, data, size);
     // The one way a write of this machine falls short.
-    short_ = written < size;
+    lastError_ = written < size ? FileError::DiskFull : FileError::None;
     return written;
   }
-  FileError lastError() override { return short_ ? FileError::DiskFull : FileError::None; }
+  FileError lastError() override { return lastError_; }
 
  private:
   SimFileSystem& files_;
   int handle_;
-  bool short_ = false;
+  FileError lastError_ = FileError::None;
+};
+
+class SimReadFile : public PlatformReadFile {
+ public:
+  SimReadFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
+  ~SimReadFile() override { files_.close(handle_); }
+  size_t read(uint8_t* data, size_t size) override {
+    const size_t got = files_.read(handle_, position_, data, size);
+    position_ += got;
+    return got;
+  }
+  bool seek(uint64_t offset) override {
+    if (offset > files_.sizeOf(handle_)) return false;
+    position_ = offset;
+    return true;
+  }
+  uint64_t position() override { return position_; }
+  uint64_t size() override { return files_.sizeOf(handle_); }
+
+ private:
+  SimFileSystem& files_;
+  int handle_;
+  uint64_t position_ = 0;
 };
 
 FileError ErrorOf(SimFileSystem::OpenResult result) {
+  using R = SimFileSystem::OpenResult;
   switch (result) {
-    case SimFileSystem::OpenResult::Ok: return FileError::None;
-    case SimFileSystem::OpenResult::NoFolder: return FileError::NoFolder;
-    case SimFileSystem::OpenResult::Denied: return FileError::Denied;
-    case SimFileSystem::OpenResult::InUse: return FileError::InUse;
-    case SimFileSystem::OpenResult::BadPath: return FileError::BadPath;
+    case R::Ok: return FileError::None;
+    case R::NotFound: return FileError::NotFound;
+    case R::NoFolder: return FileError::NoFolder;
+    case R::Denied: return FileError::Denied;
+    case R::InUse: return FileError::InUse;
+    case R::BadPath: return FileError::BadPath;
+    case R::Exists: return FileError::Other;
   }
   return FileError::Other;
 }
@@ -363,7 +389,8 @@ void SimPlatform::openMessageBox(int box, const MessageBoxModel& model) {
   openBoxes_[box] = boxes_.size();
   boxes_.push_back({now_, 0, model, -1});
   if (scriptedAnswers_.empty()) return;
-  auto [button, after] = scriptedAnswers_.front();
+  const auto [answer, after] = scriptedAnswers_.front();
+  const int button = answer;  // a lambda cannot capture a structured binding in clang 14
   scriptedAnswers_.erase(scriptedAnswers_.begin());
   at(now_ + after, [this, box, button] {
     if (openBoxes_.count(box) && sink_) sink_->onMessageBoxClosed(box, button);
@@ -395,14 +422,6 @@ std::unique_ptr<PlatformFile> SimPlatform::createFileForWriting(std::string_view
   return std::make_unique<SimFile>(files_, handle);
 }
 
-std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, FileError* error) {
-  int handle = 0;
-  const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle);
-  if (error) *error = ErrorOf(result);
-  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
-  return std::make_unique<SimFile>(files_, handle);
-}
-
 bool SimPlatform::createDirectory(std::string_view path) { return files_.createFolder(path); }
 
 SystemFolderTest SimPlatform::isFolderBySystemRoutine(std::string_view path) {
@@ -415,6 +434,33 @@ SystemFolderTest SimPlatform::isFolderBySystemRoutine(std::string_view path) {
     folderTestLoaded_ = true;
   }
   return files_.isFolder(path) ? SystemFolderTest::Folder : SystemFolderTest::NotFolder;
+}
+
+FileError SimPlatform::lastFolderError() { return ErrorOf(files_.lastFolderResult()); }
+
+std::unique_ptr<PlatformReadFile> SimPlatform::openFileForReading(std::string_view path,
+                                                                  FileError* error) {
+  int handle = 0;
+  const SimFileSystem::OpenResult result = files_.openForReading(path, &handle);
+  if (error) *error = ErrorOf(result);
+  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimReadFile>(files_, handle);
+}
+
+std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, FileError* error) {
+  int handle = 0;
+  const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle);
+  if (error) *error = ErrorOf(result);
+  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimFile>(files_, handle);
+}
+
+FileError SimPlatform::replaceFile(std::string_view from, std::string_view to) {
+  return ErrorOf(files_.replace(from, to));
+}
+
+bool SimPlatform::deleteFile(std::string_view path) {
+  return files_.deleteFile(path) == SimFileSystem::OpenResult::Ok;
 }
 
 // --- The record of the screen -----------------------------------------------

@@ -184,14 +184,19 @@ class SimPlatform : public Platform {
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
   SystemFolderTest isFolderBySystemRoutine(std::string_view path) override;
+  std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
+                                                       FileError* error) override;
   std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
-  bool fileExists(std::string_view path) override { return files_.isFile(path); }
-  bool folderExists(std::string_view path) override { return files_.isFolder(path); }
+  bool fileExists(std::string_view path) override { return files_.fileExists(path); }
+  bool folderExists(std::string_view path) override { return files_.folderExists(path); }
   bool fileRefusesCreate(std::string_view path) override { return files_.refusesCreate(path); }
-  FileError replaceFile(std::string_view from, std::string_view to) override {
-    return files_.replace(from, to);
+  bool makeFileNormal(std::string_view path) override { return files_.makeNormal(path); }
+  bool setFileTime(std::string_view path, DosDateTime stamp) override {
+    return files_.setFileTime(path, stamp);
   }
-  bool deleteFile(std::string_view path) override { return files_.deleteFile(path); }
+  FileError replaceFile(std::string_view from, std::string_view to) override;
+  bool deleteFile(std::string_view path) override;
+  FileError lastFolderError() override;
   bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
   bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
                     uint32_t readyTimeoutMs) override;

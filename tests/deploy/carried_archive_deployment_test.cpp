@@ -1,11 +1,11 @@
 // The whole deployment of the carried archive through the real ZIP control on
 // the simulated machine: "tmp.zip" as the worker wrote it, unpacked as the
 // grow tick starts it, with faults put into the simulated file system.
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
 #include "tests/support/deploy_fixture.h"
+#include "tests/support/case_names.h"
 
 #ifndef ZORVANE_TEST_ARCHIVE_ENTRY
 #error "ZORVANE_TEST_ARCHIVE_ENTRY must name the file that was packed"
@@ -21,14 +21,6 @@ constexpr uint64_t kUnpack = kInstall + 50 + 300;
 std::vector<uint8_t> PackedProgram() {
   std::ifstream in(ZORVANE_TEST_ARCHIVE_ENTRY, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
 }
 
 class CarriedArchive : public DeployFixture {
@@ -135,6 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"damaged central directory", FaultCase::Truncated, FailureReason::ArchiveDamaged},
         FaultCase{"program in use", FaultCase::ProgramInUse, FailureReason::InUse},
         FaultCase{"disk full", FaultCase::DiskFull, FailureReason::DiskFull}),
-    NameOf<FaultCase>);
+    NamedBy<&FaultCase::what>());
 
 }  // namespace

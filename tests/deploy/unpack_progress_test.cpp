@@ -1,21 +1,13 @@
 // The deployment on the unpacking's progress events, driven by values.
-#include <cctype>
 #include <map>
 
 #include "tests/support/deploy_fixture.h"
 #include "tests/support/zip_control_stub.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
 constexpr const char* kInitialStatus = "正在写出文件...";
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
 
 class UnpackProgress : public DeployFixture {
  protected:
@@ -93,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"90 writes both", 90, "正在注册组件...", true, false, 600},
                     ValueCase{"99 does not finish", 99, "正在注册组件...", true, false, 600},
                     ValueCase{"100 finishes", 100, "正在创建快捷方式...", true, true, 1600}),
-    NameOf<ValueCase>);
+    NamedBy<&ValueCase::what>());
 
 // --- The event of 100 ----------------------------------------------------------------
 
@@ -253,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 FailureReason::Denied, kUninstaller},
                     CarriedCase{"disk full", CarriedCase::DiskFull, FailureReason::DiskFull,
                                 kUninstaller}),
-    NameOf<CarriedCase>);
+    NamedBy<&CarriedCase::what>());
 
 // --- The window closed during a pause --------------------------------------------------
 
@@ -281,6 +273,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosedDuringPause,
                          testing::Values(CloseCase{"first pause", 100, false, false},
                                          CloseCase{"last program pause", 500, true, false},
                                          CloseCase{"pause of one second", 1000, true, true}),
-                         NameOf<CloseCase>);
+                         NamedBy<&CloseCase::what>());
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The unpacking as the grow tick starts it, with the ZIP control scripted:
 // success moves on, every failure is told to the user and stops there.
-#include <cctype>
 
 #include "tests/support/deploy_fixture.h"
 #include "tests/support/zip_control_stub.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -11,14 +11,6 @@ constexpr uint64_t kInstall = 500;  // 立即安装 pressed
 // The window has unfolded onto the progress page: the click's release, then
 // 15 ticks down and 15 up.
 constexpr uint64_t kUnpack = kInstall + 50 + 300;
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
 
 class UnpackStep : public DeployFixture {
  protected:
@@ -200,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "安装程序无法在临时文件夹中写出安装数据（tmp.zip）。\r\n"
                     "发生了意外错误。请重新运行安装程序。",
                     {}}),
-    NameOf<FailureCase>);
+    NamedBy<&FailureCase::what>());
 
 TEST_F(UnpackStep, AWindowClosedDuringTheDeploymentIsLeftAlone) {
   ScriptUnpack({{{0, kProgram}, {100, kProgram}}, 1, UnpackFailure::None});

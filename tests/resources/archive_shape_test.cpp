@@ -4,8 +4,9 @@
 // change in the packing tool must show up here rather than on a user's disk.
 
 #include <gtest/gtest.h>
-#include <minizip/unzip.h>
 #include <zlib.h>
+
+#include "unzip.h"
 
 #include <chrono>
 #include <cstdint>
@@ -305,7 +306,11 @@ TEST(ArchiveShapeMinizip, StockReaderFindsOneEntryWithItsContent) {
     const Bytes entry = read_file(ZORVANE_TEST_ARCHIVE_ENTRY);
     ASSERT_FALSE(entry.empty());
 
-    unzFile zf = unzOpen64(ZORVANE_TEST_ARCHIVE);
+    // Our minizip build refuses to open paths by itself; the test hands it
+    // stdio's functions for the build machine's file.
+    zlib_filefunc64_def stdio_files;
+    fill_fopen64_filefunc(&stdio_files);
+    unzFile zf = unzOpen2_64(ZORVANE_TEST_ARCHIVE, &stdio_files);
     ASSERT_NE(zf, nullptr) << "minizip cannot open " << ZORVANE_TEST_ARCHIVE;
 
     unz_global_info64 global{};

@@ -1,7 +1,7 @@
 // The install buttons' check of the install folder and the progress counter.
-#include <cctype>
 
 #include "tests/support/installer_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -16,14 +16,6 @@ std::vector<std::tuple<std::string, bool, bool, bool, Text, int32_t, int32_t>> L
   for (const ControlView& c : w.controls)
     look.emplace_back(c.name, c.shown, c.disabled, c.ticked, c.caption, c.position, c.period);
   return look;
-}
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
 }
 
 class InstallStart : public InstallerFixture {
@@ -105,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 癨 is 0x95 0x5C: its second byte is no separator.
         CheckCase{"only separator a second byte", Text("D:\x95\x5C"), false, false},
         CheckCase{"Chinese folder", Text("D:\\安装\\"), true, true}),
-    NameOf<CheckCase>);
+    NamedBy<&CheckCase::what>());
 
 TEST_F(InstallStart, ASecondPressRestartsNothing) {
   clickInstall(false);
@@ -155,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CounterTick,
                                          TickCase{"from a lowered bar", 40, 41, false},
                                          TickCase{"99 reaches 100", 99, 100, true},
                                          TickCase{"100 stays 100", 100, 100, true}),
-                         NameOf<TickCase>);
+                         NamedBy<&TickCase::what>());
 
 TEST_F(InstallStart, TheCounterRunsTheBarToOneHundredAndStops) {
   clickInstall(false);

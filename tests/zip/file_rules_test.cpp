@@ -1,0 +1,89 @@
+// The Windows rules of the simulated file system that the unpacking rests
+// on: who may read, write, replace or delete a file that someone holds, and
+// why an operation was refused.
+#include <gtest/gtest.h>
+
+#include "runtime/sim/sim_platform.h"
+
+namespace {
+
+class FileRules : public testing::Test {
+ protected:
+  void SetUp() override {
+    files().putFile(kFile, {1, 2, 3});
+    files().putFile(kOther, {9});
+  }
+  SimFileSystem& files() { return sim.files(); }
+  static constexpr const char* kFile = "C:\\Data\\a.bin";
+  static constexpr const char* kOther = "C:\\Data\\b.bin";
+  SimPlatform sim;
+};
+
+TEST_F(FileRules, ReadersShareWithReadersOnly) {
+  FileError error = FileError::Other;
+  auto first = sim.openFileForReading(kFile, &error);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(error, FileError::None);
+  EXPECT_TRUE(sim.openFileForReading(kFile, &error));  // a second reader
+  EXPECT_FALSE(sim.createFile(kFile, &error));
+  EXPECT_EQ(error, FileError::InUse);
+  EXPECT_EQ(sim.replaceFile(kOther, kFile), FileError::InUse);
+  EXPECT_FALSE(sim.deleteFile(kFile));
+
+  uint8_t buffer[8] = {};
+  ASSERT_TRUE(first->seek(1));
+  EXPECT_EQ(first->read(buffer, sizeof buffer), 2u);
+  EXPECT_EQ(buffer[0], 2);
+  EXPECT_EQ(first->position(), 3u);
+  EXPECT_FALSE(first->seek(4));
+}
+
+TEST_F(FileRules, AFileBeingWrittenOrHeldElsewhereIsInUse) {
+  FileError error = FileError::None;
+  auto writer = sim.createFile(kFile, &error);
+  ASSERT_TRUE(writer);
+  EXPECT_FALSE(sim.openFileForReading(kFile, &error));
+  EXPECT_EQ(error, FileError::InUse);
+  writer.reset();
+  files().holdOpen(kOther, true);
+  EXPECT_FALSE(sim.openFileForReading(kOther, &error));
+  EXPECT_EQ(sim.replaceFile(kFile, kOther), FileError::InUse);
+  EXPECT_FALSE(sim.deleteFile(kOther));
+  EXPECT_EQ(files().readFile(kOther), (std::vector<uint8_t>{9}));
+}
+
+// A replace clears an earlier read-only copy out of the way, as the Windows
+// form does; a delete is refused until the file is made normal.
+TEST_F(FileRules, AReadOnlyFileIsReplacedButNotDeleted) {
+  files().setReadOnly(kOther, true);
+  EXPECT_FALSE(sim.deleteFile(kOther));
+  EXPECT_EQ(sim.replaceFile(kFile, kOther), FileError::None);
+  EXPECT_EQ(files().readFile(kOther), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(files().isFile(kFile));
+}
+
+TEST_F(FileRules, AWriteBeyondTheDiskFallsShortWithDiskFull) {
+  files().setCapacity(files().usedBytes() + 2);
+  FileError error = FileError::Other;
+  auto file = sim.createFile("C:\\Data\\new.bin", &error);
+  ASSERT_TRUE(file);
+  const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+  EXPECT_EQ(file->write(bytes, sizeof bytes), 2u);
+  EXPECT_EQ(file->lastError(), FileError::DiskFull);
+}
+
+TEST_F(FileRules, RefusalsSayWhy) {
+  FileError error = FileError::None;
+  EXPECT_FALSE(sim.openFileForReading("C:\\Data\\none.bin", &error));
+  EXPECT_EQ(error, FileError::NotFound);
+  EXPECT_FALSE(sim.createFile("C:\\Nowhere\\new.bin", &error));
+  EXPECT_EQ(error, FileError::NoFolder);
+  EXPECT_FALSE(sim.createDirectory("C:\\Nowhere\\Deeper"));
+  EXPECT_EQ(sim.lastFolderError(), FileError::NoFolder);
+  EXPECT_FALSE(sim.createDirectory("\\\\server\\share"));
+  EXPECT_EQ(sim.lastFolderError(), FileError::BadPath);
+  EXPECT_TRUE(sim.setFileTime(kFile, 0x58B163C0u));
+  EXPECT_EQ(files().fileTime(kFile), 0x58B163C0u);
+}
+
+}  // namespace

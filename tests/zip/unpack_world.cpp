@@ -1,0 +1,146 @@
+#include "unpack_world.h"
+
+#include <map>
+#include <optional>
+
+namespace {
+
+ZipLog g_log;
+
+bool OnAnsweringProgress(int32_t value) {
+  const int index = static_cast<int>(g_log.events.size());
+  g_log.events.push_back({value, GetLastUnpackedPath(AnsweringZip)});
+  if (index == g_log.pauseAtEvent) DelayWithEvents(g_log.pauseMs);
+  return index != g_log.stopAtEvent;
+}
+
+void OnPlainProgress(int32_t value) {
+  g_log.events.push_back({value, GetLastUnpackedPath(PlainZip)});
+}
+
+std::vector<WindowTemplate> MakeTemplates() {
+  WindowTemplate w{.id = kZipWindowId, .name = "ZipWindow", .title = "Zip", .width = 300,
+                   .height = 200, .visible = true};
+  w.controls = {
+      {.name = "answering", .kind = ControlKind::ZipControl,
+       .events = {{kUnpackProgressEvent, OnAnsweringProgress}}},
+      {.name = "plain", .kind = ControlKind::ZipControl,
+       .events = {{kUnpackProgressEvent, OnPlainProgress}}},
+  };
+  return {w};
+}
+
+struct Call {
+  ControlRef zip;
+  Text archive, destination;
+  UnpackOutcome outcome;
+} g_call;
+
+int32_t UnpackThenExit() {
+  StartRuntime();
+  LoadStartWindow(ZipWindow);
+  g_call.outcome.result = UnpackArchive(g_call.zip, g_call.archive, g_call.destination);
+  g_call.outcome.failure = LastUnpackFailure();
+  g_call.outcome.lastPathAfter = GetLastUnpackedPath(g_call.zip);
+  ExitProgram(0);
+}
+
+}  // namespace
+
+ZipLog& ZipEvents() { return g_log; }
+void ResetZipLog() { g_log = ZipLog{}; }
+
+const std::vector<WindowTemplate>* ZipTemplates() {
+  static const std::vector<WindowTemplate> templates = MakeTemplates();
+  return &templates;
+}
+
+int32_t ZipWindowProgram() {
+  StartRuntime();
+  LoadStartWindow(ZipWindow);
+  RunMessageLoop();
+  return 0;
+}
+
+UnpackOutcome RunUnpack(SimPlatform& sim, ControlRef zip, std::string_view archive,
+                        std::string_view destination) {
+  g_call = Call{zip, Text(archive), Text(destination), {}};
+  g_call.outcome.result = -2;  // not reached
+  const size_t before = g_log.events.size();
+  sim.run(UnpackThenExit, ZipTemplates);
+  for (size_t i = before; i < g_log.events.size(); ++i)
+    g_call.outcome.values.push_back(g_log.events[i].value);
+  return g_call.outcome;
+}
+
+namespace {
+
+using Snapshot = std::map<std::string, SimFileSystem::Entry>;
+
+bool Below(const std::string& key, const std::string& folderKey) {
+  return key == folderKey || key.rfind(folderKey + "\\", 0) == 0;
+}
+
+// Every file and folder of the machine but those in `excluded`.
+Snapshot Take(const SimFileSystem& files, const std::string& excluded) {
+  Snapshot snapshot = files.snapshot();
+  if (!excluded.empty())
+    std::erase_if(snapshot, [&](const auto& entry) { return Below(entry.first, excluded); });
+  return snapshot;
+}
+
+void Prepare(SimFileSystem& files, const Bytes& archive) {
+  files.putFile(HostileWorld::kArchive, archive);
+  files.putFile("C:\\Program Files\\Zorvane\\Zorvane.exe", BytesOf("the earlier copy"));
+  files.setReadOnly("C:\\Program Files\\Zorvane\\Zorvane.exe", true);
+  files.putFile("C:\\Program Files\\Zorvane\\data\\settings.ini", BytesOf("[kept]"));
+  files.putFile("C:\\Program Files\\Zorvane Data\\keep.txt", BytesOf("beside"));
+  files.putFile("C:\\Program Files\\keep.txt", BytesOf("above"));
+  files.putFile("C:\\keep.txt", BytesOf("root"));
+  files.putFile("C:\\Windows\\System32\\kernel32.dll", BytesOf("system"));
+  files.putFile("D:\\keep.txt", BytesOf("other drive"));
+  files.setCapacity(files.usedBytes() + HostileWorld::kRoomLeft);
+}
+
+}  // namespace
+
+HostileVerdict UnpackHostile(const Bytes& archive) {
+  SimPlatform sim;
+  SimFileSystem& files = sim.files();
+  Prepare(files, archive);
+  const std::string destination = "C:\\PROGRAM FILES\\ZORVANE";
+  const Snapshot outsideBefore = Take(files, destination);
+  const Snapshot allBefore = Take(files, "");
+
+  ResetZipLog();
+  HostileVerdict verdict;
+  verdict.outcome = RunUnpack(sim, AnsweringZip, HostileWorld::kArchive, HostileWorld::kDestination);
+  const UnpackOutcome& o = verdict.outcome;
+  std::vector<std::string>& faults = verdict.faults;
+
+  const Snapshot outsideAfter = Take(files, destination);
+  if (outsideAfter != outsideBefore) {
+    for (const auto& [key, state] : outsideAfter)
+      if (!outsideBefore.count(key) || !(outsideBefore.at(key) == state))
+        faults.push_back("changed outside the destination: " + key);
+    for (const auto& [key, state] : outsideBefore)
+      if (!outsideAfter.count(key)) faults.push_back("removed outside the destination: " + key);
+  }
+  verdict.destinationUnchanged = Take(files, "") == allBefore;
+  for (const auto& [key, entry] : files.snapshot())
+    if (key.find("~ZORVANE") != std::string::npos) faults.push_back("temporary file left: " + key);
+
+  if (o.result != 1 && o.result != 0) faults.push_back("result " + std::to_string(o.result));
+  if ((o.result == 1) != (o.failure == UnpackFailure::None))
+    faults.push_back("result " + std::to_string(o.result) + " with failure " +
+                     std::to_string(static_cast<int>(o.failure)));
+  for (size_t i = 0; i < o.values.size(); ++i) {
+    if (i > 0 && o.values[i] < o.values[i - 1]) faults.push_back("values fall");
+    if (o.values[i] < 0 || o.values[i] > 100) faults.push_back("value out of range");
+    if (o.values[i] == 100 && i + 1 != o.values.size()) faults.push_back("100 before the end");
+  }
+  const bool ended = !o.values.empty() && o.values.back() == 100;
+  if (o.result == 1 && !ended) faults.push_back("success without 100");
+  if (o.result != 1 && ended) faults.push_back("100 after a failure");
+  return verdict;
+}
