@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Watches one row of the screen through the finish picture of the installer
 window and prints when it last changed: the end of the fade-in, once the row
-has stood still for --quiet seconds after at least --steps changes.
+has stood still for --quiet seconds after at least --steps changes (the fade
+has 51; ticks that fall into one repaint show as one change).
 
-    bench_watch_fade.py X Y WIDTH [--quiet 3] [--steps 40] [--limit 60]
+    bench_watch_fade.py X Y WIDTH [--quiet 3] [--steps 20] [--limit 60] [--stamps]
 
 Prints "changes LAST_CHANGE_TIME" (seconds since the epoch, the clock that
 `date +%s.%N` reads) and exits 0, or exits 1 when the limit passes first.
@@ -31,7 +32,7 @@ def main():
     parser.add_argument("y", type=int)
     parser.add_argument("width", type=int)
     parser.add_argument("--quiet", type=float, default=3.0)
-    parser.add_argument("--steps", type=int, default=40)
+    parser.add_argument("--steps", type=int, default=20)
     parser.add_argument("--limit", type=float, default=60.0)
     parser.add_argument("--stamps", action="store_true", help="also print every change, in ms")
     args = parser.parse_args()
