@@ -4,6 +4,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/deploy_fixture.h"
 #include "tests/support/zip_control_stub.h"
+#include "ui/website.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ TEST_F(WholeInstallation, TheDefaultPathFromInstallNowToTheStartedProgram) {
   EXPECT_TRUE(start.started);
   std::optional<SimShellLink> website = sim.readShellLink(kWebsiteLink);
   ASSERT_TRUE(website);
-  EXPECT_EQ(website->target, "https://www.zorvane.example");
-  EXPECT_EQ(website->description, "Zorvane官网 www.zorvane.example");
+  EXPECT_EQ(website->target, WebsiteAddress);
+  EXPECT_EQ(website->description, "Zorvane官网 " + Text(WebsiteHost));
   EXPECT_EQ(website->arguments, "");
   EXPECT_EQ(website->workingFolder, "");
 

@@ -14,7 +14,7 @@
 #
 #   installation_test.sh --exe ZorvaneSetup.exe --archive payload.zip \
 #       --uninstaller Uninstall.exe --update-library Update.dll \
-#       --close-tool close_window.exe --work DIR
+#       --close-tool close_window.exe --website-host HOST --work DIR
 #
 # Everything it makes stays in DIR: the prefix, drive D:, logs and a
 # screenshot of every page (first_page, licence_panel, custom_page,
@@ -29,12 +29,14 @@ while [ $# -gt 0 ]; do
     --uninstaller) uninstaller="$2"; shift 2 ;;
     --update-library) update_library="$2"; shift 2 ;;
     --close-tool) close_tool="$2"; shift 2 ;;
+    --website-host) website_host="$2"; shift 2 ;;
     --work) work="$2"; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
 : "${exe:?--exe}" "${archive:?--archive}" "${uninstaller:?--uninstaller}"
 : "${update_library:?--update-library}" "${close_tool:?--close-tool}" "${work:?--work}"
+: "${website_host:?--website-host}"
 
 passed=0
 failed=0
@@ -160,7 +162,7 @@ expect_exit_zero "run 1"
 # file path, so only the website link's presence and description are Wine's
 # to check; the simulated tests check its target.
 check "run 1: the website link on the desktop" \
-  link_says "$desktop/Zorvane官网.lnk" "Zorvane官网 www.zorvane.example" ""
+  link_says "$desktop/Zorvane官网.lnk" "Zorvane官网 $website_host" ""
 "$WINELOADER" "$close_tool" Zorvane 480 160 >>"$work/close.log" 2>&1
 
 # --- 2. The custom-install page, a folder with blanks, no shortcuts --------
