@@ -14,7 +14,9 @@
 namespace {
 
 constexpr uint64_t kInstall = 500;
-constexpr uint64_t kUnpack = 700;
+// The window has unfolded onto the progress page: the click's release, then
+// 15 ticks down and 15 up.
+constexpr uint64_t kUnpack = kInstall + 50 + 300;
 
 std::vector<uint8_t> PackedProgram() {
   std::ifstream in(ZORVANE_TEST_ARCHIVE_ENTRY, std::ios::binary);
@@ -23,13 +25,8 @@ std::vector<uint8_t> PackedProgram() {
 
 class CarriedArchive : public DeployFixture {
  protected:
-  void installAndUnpack() {
-    clickInstall(kInstall);
-    sim.at(kUnpack, [] {
-      WriteProperty(时钟1, prop::TimerPeriod, 0);
-      UnpackIntoProductFolder();
-    });
-  }
+  // The installation as the user starts it; the grow tick unpacks.
+  void installAndUnpack() { clickInstall(kInstall); }
 
   // The distinct positions of the bar from the unpacking on.
   std::vector<int32_t> barPositions() const {
@@ -70,7 +67,7 @@ TEST_F(CarriedArchive, DeploysTheProgramTheCarriedProgramsAndTheLinks) {
   EXPECT_EQ(sim.readShellLink(kStartMenuLink)->target, kProgram);
   EXPECT_EQ(sim.readShellLink(kUninstallLink)->target, kUninstaller);
   EXPECT_EQ(InstallPhase, 2);
-  EXPECT_EQ(shown("时钟1").period, 10);
+  EXPECT_TRUE(shown("分组框EX5").shown) << "moved on to the finish page";
   EXPECT_EQ(shown("时钟3").period, 0);
 }
 

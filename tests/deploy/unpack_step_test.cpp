@@ -8,7 +8,9 @@
 namespace {
 
 constexpr uint64_t kInstall = 500;  // 立即安装 pressed
-constexpr uint64_t kUnpack = 700;   // the window has unfolded onto the progress page
+// The window has unfolded onto the progress page: the click's release, then
+// 15 ticks down and 15 up.
+constexpr uint64_t kUnpack = kInstall + 50 + 300;
 
 class UnpackStep : public DeployFixture {
  protected:
@@ -17,15 +19,8 @@ class UnpackStep : public DeployFixture {
     ResetZipControlStub();
   }
 
-  // The installation as the user starts it; the shrink that 时钟1 runs is
-  // over when the grow tick unpacks.
-  void installAndUnpack() {
-    clickInstall(kInstall);
-    sim.at(kUnpack, [] {
-      WriteProperty(时钟1, prop::TimerPeriod, 0);
-      UnpackIntoProductFolder();
-    });
-  }
+  // The installation as the user starts it; the grow tick unpacks.
+  void installAndUnpack() { clickInstall(kInstall); }
 };
 
 TEST_F(UnpackStep, TheCarriedArchiveUnpacksIntoTheProductFolderAndMovesOn) {
@@ -42,7 +37,7 @@ TEST_F(UnpackStep, TheCarriedArchiveUnpacksIntoTheProductFolderAndMovesOn) {
   EXPECT_EQ(shown("进度条EX1").position, 100);
   EXPECT_EQ(shown("正在").caption, "正在创建快捷方式...");
   EXPECT_EQ(shown("时钟3").period, 0);
-  EXPECT_EQ(shown("时钟1").period, 10);
+  EXPECT_TRUE(shown("分组框EX5").shown) << "moved on to the finish page";
   EXPECT_EQ(InstallPhase, 2);
   EXPECT_TRUE(sim.files().isFile(kUninstaller));
   EXPECT_TRUE(sim.files().isFile(kDesktopLink));

@@ -59,7 +59,8 @@ TEST_P(InstallCheck, StartsWithASeparatorAndOtherwiseOnlyAsks) {
     after = Look(installerView());
   });
   sim.answerNextMessageBox(1, 100);
-  runInstaller(kPress + 400);
+  // A passing check is seen before the window has unfolded onto the unpacking.
+  runInstaller(c.passes ? kClicked + 100 : kPress + 400);
 
   const WindowView& w = installerView();
   if (c.passes) {
@@ -136,7 +137,8 @@ TEST_P(CounterTick, MovesTheBarOnAndStopsAtOneHundred) {
   EXPECT_EQ(seen.position, c.after);
   EXPECT_EQ(seen.percentage, ToText(c.after) + "%");
   EXPECT_EQ(seen.counter, c.stops ? 0 : 10);
-  EXPECT_EQ(seen.shrink, c.stops ? 0 : 10);
+  // The fold onto the progress page goes on: its unpacking has not begun.
+  EXPECT_EQ(seen.shrink, 10);
   EXPECT_EQ(seen.phase, c.stops ? 2 : 1);
 }
 
@@ -149,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CounterTick,
 
 TEST_F(InstallStart, TheCounterRunsTheBarToOneHundredAndStops) {
   clickInstall(false);
+  // The fold held back, so that no unpacking moves the bar.
+  sim.at(kFirstTick + 1, [] { WriteProperty(时钟1, prop::TimerPeriod, 0); });
   runInstaller(kClicked + 1500);
   const WindowView& w = installerView();
   EXPECT_EQ(w.control("进度条EX1").position, 100);
