@@ -2,14 +2,22 @@
 
 #include "../deploy/archive_writer.h"
 #include "../runtime/runtime.h"
+#include "../ui/handlers.h"
 #include "../ui/windows.h"
 #include "install_phase.h"
 
 int32_t InstallPhase = 0;
+bool UnpackingBegun = false;
 
-// A process may run the installer more than once (the tests do): each run
-// starts without the archive of the one before.
-void InitGlobals() { ForgetArchiveWrite(); }
+// A process starts with these values already; a host that runs the
+// installer more than once in one process (the tests) needs them afresh,
+// and each run starts without the archive of the one before.
+void InitGlobals() {
+  InstallPhase = 0;
+  UnpackingBegun = false;
+  ResetWaysOut();
+  ForgetArchiveWrite();
+}
 void StartupRoutineBody() {}
 void ReleaseGlobals() {}
 

@@ -83,5 +83,13 @@ bool CreateShortcut(std::string_view linkPath, std::string_view target,
 // 1..6 as the handlers give it, 2 when left out. False when it cannot start.
 bool RunProgram(std::string_view commandLine, bool wait, int32_t showMode = 2);
 
-// The system's folder dialog; the chosen folder, or the empty text.
-Text BrowseForFolder(std::string_view prompt, bool includeFiles = false);
+// Why the folder dialog gave no folder.
+enum class NoFolderChosen {
+  Cancelled,         // closed without a choice
+  NoPath,            // the item chosen is no folder of the file system
+  NotRepresentable,  // code page 936 cannot write its path, not even the short form
+};
+// The system's folder dialog; the chosen folder, or the empty text, whose
+// reason `why` receives when given.
+Text BrowseForFolder(std::string_view prompt, bool includeFiles = false,
+                     NoFolderChosen* why = nullptr);

@@ -29,8 +29,18 @@ bool RunProgram(std::string_view commandLine, bool wait, int32_t showMode) {
   return Runtime::Current().platform().startProgram(commandLine, show, wait, kReadyTimeoutMs);
 }
 
-Text BrowseForFolder(std::string_view prompt, bool includeFiles) {
+Text BrowseForFolder(std::string_view prompt, bool includeFiles, NoFolderChosen* why) {
   FolderChoice choice = Runtime::Current().folderDialog(prompt, includeFiles);
-  if (choice.outcome != FolderChoice::Outcome::Chosen) return Text();
-  return choice.path;
+  NoFolderChosen reason = NoFolderChosen::Cancelled;
+  switch (choice.outcome) {
+    case FolderChoice::Outcome::Chosen:
+      if (!choice.path.empty()) return choice.path;
+      reason = NoFolderChosen::NoPath;
+      break;
+    case FolderChoice::Outcome::Cancelled: reason = NoFolderChosen::Cancelled; break;
+    case FolderChoice::Outcome::NoPath: reason = NoFolderChosen::NoPath; break;
+    case FolderChoice::Outcome::NotRepresentable: reason = NoFolderChosen::NotRepresentable; break;
+  }
+  if (why) *why = reason;
+  return Text();
 }

@@ -19,5 +19,7 @@ void OnProgressCounterTimer() {
   if (ReadProperty(进度条EX1, prop::ProgressPosition) < 100) return;
   WriteProperty(时钟3, prop::TimerPeriod, 0);
   InstallPhase = 2;
-  WriteProperty(时钟1, prop::TimerPeriod, 0);
+  // A fold that has not yet reached its unpacking must go on to it: the
+  // count only stands in for the unpacking's progress.
+  if (UnpackingBegun) WriteProperty(时钟1, prop::TimerPeriod, 0);
 }

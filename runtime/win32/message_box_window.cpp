@@ -28,6 +28,12 @@ struct MeasureContext {
   }
 };
 
+// GDI+ breaks lines at "\n" and draws a lone "\r" as a missing glyph.
+std::wstring LineBreaksAsNewLines(std::wstring text) {
+  std::erase(text, L'\r');
+  return text;
+}
+
 }  // namespace
 
 MessageBoxWindow::MessageBoxWindow(WindowHost& host, int box, const MessageBoxModel& model,
@@ -35,7 +41,7 @@ MessageBoxWindow::MessageBoxWindow(WindowHost& host, int box, const MessageBoxMo
     : host_(host),
       box_(box),
       title_(WideFromText(model.title)),
-      message_(WideFromText(model.message)),
+      message_(LineBreaksAsNewLines(WideFromText(model.message))),
       owner_(owner) {
   for (const Text& caption : model.captions) captions_.push_back(WideFromText(caption));
 }

@@ -53,7 +53,9 @@ void RuntimeWindow::place(Rect r) {
   if (!hwnd_) return;
   SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
   // The page animations write the height every 10 ms: each step shows now.
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // What stays in the window is drawn already; a grow has the system mark
+  // only the strip it uncovers, so only that is painted.
+  UpdateWindow(hwnd_);
 }
 
 void RuntimeWindow::enable(bool enabled) {
@@ -160,9 +162,6 @@ LRESULT RuntimeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PAINT:
       paint();
-      return 0;
-    case WM_SIZE:
-      InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_LBUTTONDOWN:
       SetCapture(hwnd);

@@ -1,11 +1,11 @@
 // The whole deployment of the carried archive through the real ZIP control on
 // the simulated machine: "tmp.zip" as the worker wrote it, unpacked as the
 // grow tick starts it, with faults put into the simulated file system.
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
 #include "tests/support/deploy_fixture.h"
+#include "tests/support/case_names.h"
 
 #ifndef ZORVANE_TEST_ARCHIVE_ENTRY
 #error "ZORVANE_TEST_ARCHIVE_ENTRY must name the file that was packed"
@@ -14,30 +14,19 @@
 namespace {
 
 constexpr uint64_t kInstall = 500;
-constexpr uint64_t kUnpack = 700;
+// The window has unfolded onto the progress page: the click's release, then
+// 15 ticks down and 15 up.
+constexpr uint64_t kUnpack = kInstall + 50 + 300;
 
 std::vector<uint8_t> PackedProgram() {
   std::ifstream in(ZORVANE_TEST_ARCHIVE_ENTRY, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
-
 class CarriedArchive : public DeployFixture {
  protected:
-  void installAndUnpack() {
-    clickInstall(kInstall);
-    sim.at(kUnpack, [] {
-      WriteProperty(时钟1, prop::TimerPeriod, 0);
-      UnpackIntoProductFolder();
-    });
-  }
+  // The installation as the user starts it; the grow tick unpacks.
+  void installAndUnpack() { clickInstall(kInstall); }
 
   // The distinct positions of the bar from the unpacking on.
   std::vector<int32_t> barPositions() const {
@@ -78,7 +67,7 @@ TEST_F(CarriedArchive, DeploysTheProgramTheCarriedProgramsAndTheLinks) {
   EXPECT_EQ(sim.readShellLink(kStartMenuLink)->target, kProgram);
   EXPECT_EQ(sim.readShellLink(kUninstallLink)->target, kUninstaller);
   EXPECT_EQ(InstallPhase, 2);
-  EXPECT_EQ(shown("时钟1").period, 10);
+  EXPECT_TRUE(shown("分组框EX5").shown) << "moved on to the finish page";
   EXPECT_EQ(shown("时钟3").period, 0);
 }
 
@@ -138,6 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"damaged central directory", FaultCase::Truncated, FailureReason::ArchiveDamaged},
         FaultCase{"program in use", FaultCase::ProgramInUse, FailureReason::InUse},
         FaultCase{"disk full", FaultCase::DiskFull, FailureReason::DiskFull}),
-    NameOf<FaultCase>);
+    NamedBy<&FaultCase::what>());
 
 }  // namespace

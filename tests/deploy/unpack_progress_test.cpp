@@ -1,21 +1,13 @@
 // The deployment on the unpacking's progress events, driven by values.
-#include <cctype>
 #include <map>
 
 #include "tests/support/deploy_fixture.h"
 #include "tests/support/zip_control_stub.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
 constexpr const char* kInitialStatus = "正在写出文件...";
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
 
 class UnpackProgress : public DeployFixture {
  protected:
@@ -27,19 +19,23 @@ class UnpackProgress : public DeployFixture {
     SetLastUnpackedPath(kProgram);
   }
 
-  // Raises one progress event at `kAt`; notes the handler's answer and the
-  // virtual time it took.
+  // Raises one progress event at `kAt`, as from inside the unpacking that
+  // the grow tick began; notes the handler's answer, the virtual time it
+  // took and the period of 时钟1 when it returned.
   void raiseAt(int32_t value, std::function<void()> before = {}) {
     sim.at(kAt, [this, value, before] {
+      UnpackingBegun = true;
       if (before) before();
       const uint64_t start = sim.now();
       answer = OnUnpackProgress(value);
       took = sim.now() - start;
+      if (WindowExists(kInstallerWindowId)) foldPeriod = ReadProperty(时钟1, prop::TimerPeriod);
     });
   }
 
   bool answer = false;
   uint64_t took = 0;
+  int32_t foldPeriod = -1;
 };
 
 // A pause of the handler lasts its milliseconds, to the virtual clock's
@@ -75,7 +71,7 @@ TEST_P(ProgressValue, DoesWhatBelongsToItsValue) {
   EXPECT_EQ(sim.files().isFile(kUpdateLibrary), c.programs);
   ExpectPause(took, c.pausesMs);
   EXPECT_EQ(InstallPhase, c.finishes ? 2 : 0);
-  EXPECT_EQ(shown("时钟1").period, c.finishes ? 10 : 0);
+  EXPECT_EQ(foldPeriod, c.finishes ? 10 : 0);
   EXPECT_EQ(sim.files().isFile(kDesktopLink), c.finishes);
   EXPECT_EQ(sim.files().isFolder(kProductStartMenu), c.finishes);
 }
@@ -89,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"90 writes both", 90, "正在注册组件...", true, false, 600},
                     ValueCase{"99 does not finish", 99, "正在注册组件...", true, false, 600},
                     ValueCase{"100 finishes", 100, "正在创建快捷方式...", true, true, 1600}),
-    NameOf<ValueCase>);
+    NamedBy<&ValueCase::what>());
 
 // --- The event of 100 ----------------------------------------------------------------
 
@@ -124,13 +120,8 @@ TEST_F(UnpackProgress, AtOneHundredTheStepsComeInTheirOrderWithTheirPauses) {
   EXPECT_TRUE(seen[700].link);
 
   // 时钟1 starts after the last pause of one second.
-  std::optional<uint64_t> started;
-  for (const ScreenShot& shot : sim.screenHistory()) {
-    const WindowView* w = shot.window(kInstallerWindowId);
-    if (!started && w && w->control("时钟1").period == 10) started = shot.time;
-  }
-  ASSERT_TRUE(started);
-  ExpectPause(*started - status[3].first, 1000);
+  EXPECT_EQ(foldPeriod, 10);
+  ExpectPause(kAt + took - status[3].first, 1000);
   EXPECT_TRUE(CurrentDeployment().finished);
 }
 
@@ -171,7 +162,7 @@ TEST_F(UnpackProgress, UntickedNoShortcutButStillTheStatusThePauseAndTheTimer) {
   EXPECT_FALSE(sim.files().isFolder(kProductStartMenu));
   EXPECT_EQ(shown("正在").caption, "正在创建快捷方式...");
   ExpectPause(took, 1600);
-  EXPECT_EQ(shown("时钟1").period, 10);
+  EXPECT_EQ(foldPeriod, 10);
   EXPECT_EQ(InstallPhase, 2);
 }
 
@@ -183,7 +174,7 @@ TEST_F(UnpackProgress, ALinkThatCannotBeWrittenStopsNothing) {
   EXPECT_FALSE(sim.files().isFolder("C:\\Users\\Tester\\Desktop"));
   EXPECT_TRUE(sim.files().isFile(kStartMenuLink));
   EXPECT_TRUE(sim.files().isFile(kUninstallLink));
-  EXPECT_EQ(shown("时钟1").period, 10);
+  EXPECT_EQ(foldPeriod, 10);
   EXPECT_TRUE(CurrentDeployment().finished);
   EXPECT_FALSE(CurrentDeployment().failure);
 }
@@ -254,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 FailureReason::Denied, kUninstaller},
                     CarriedCase{"disk full", CarriedCase::DiskFull, FailureReason::DiskFull,
                                 kUninstaller}),
-    NameOf<CarriedCase>);
+    NamedBy<&CarriedCase::what>());
 
 // --- The window closed during a pause --------------------------------------------------
 
@@ -282,6 +273,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosedDuringPause,
                          testing::Values(CloseCase{"first pause", 100, false, false},
                                          CloseCase{"last program pause", 500, true, false},
                                          CloseCase{"pause of one second", 1000, true, true}),
-                         NameOf<CloseCase>);
+                         NamedBy<&CloseCase::what>());
 
 }  // namespace

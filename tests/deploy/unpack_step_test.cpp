@@ -1,22 +1,16 @@
 // The unpacking as the grow tick starts it, with the ZIP control scripted:
 // success moves on, every failure is told to the user and stops there.
-#include <cctype>
 
 #include "tests/support/deploy_fixture.h"
 #include "tests/support/zip_control_stub.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
 constexpr uint64_t kInstall = 500;  // 立即安装 pressed
-constexpr uint64_t kUnpack = 700;   // the window has unfolded onto the progress page
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
+// The window has unfolded onto the progress page: the click's release, then
+// 15 ticks down and 15 up.
+constexpr uint64_t kUnpack = kInstall + 50 + 300;
 
 class UnpackStep : public DeployFixture {
  protected:
@@ -25,15 +19,8 @@ class UnpackStep : public DeployFixture {
     ResetZipControlStub();
   }
 
-  // The installation as the user starts it; the shrink that 时钟1 runs is
-  // over when the grow tick unpacks.
-  void installAndUnpack() {
-    clickInstall(kInstall);
-    sim.at(kUnpack, [] {
-      WriteProperty(时钟1, prop::TimerPeriod, 0);
-      UnpackIntoProductFolder();
-    });
-  }
+  // The installation as the user starts it; the grow tick unpacks.
+  void installAndUnpack() { clickInstall(kInstall); }
 };
 
 TEST_F(UnpackStep, TheCarriedArchiveUnpacksIntoTheProductFolderAndMovesOn) {
@@ -50,7 +37,7 @@ TEST_F(UnpackStep, TheCarriedArchiveUnpacksIntoTheProductFolderAndMovesOn) {
   EXPECT_EQ(shown("进度条EX1").position, 100);
   EXPECT_EQ(shown("正在").caption, "正在创建快捷方式...");
   EXPECT_EQ(shown("时钟3").period, 0);
-  EXPECT_EQ(shown("时钟1").period, 10);
+  EXPECT_TRUE(shown("分组框EX5").shown) << "moved on to the finish page";
   EXPECT_EQ(InstallPhase, 2);
   EXPECT_TRUE(sim.files().isFile(kUninstaller));
   EXPECT_TRUE(sim.files().isFile(kDesktopLink));
@@ -205,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "安装程序无法在临时文件夹中写出安装数据（tmp.zip）。\r\n"
                     "发生了意外错误。请重新运行安装程序。",
                     {}}),
-    NameOf<FailureCase>);
+    NamedBy<&FailureCase::what>());
 
 TEST_F(UnpackStep, AWindowClosedDuringTheDeploymentIsLeftAlone) {
   ScriptUnpack({{{0, kProgram}, {100, kProgram}}, 1, UnpackFailure::None});

@@ -1,10 +1,10 @@
 // Special folders, whole-block file writes and folder creation, on the
 // simulated machine's file system. The write and folder tables are shared
 // with the Windows test program, which runs them on Windows under Wine.
-#include <cctype>
 #include <ostream>
 
 #include "tests/runtime/file_cases.h"
+#include "tests/support/case_names.h"
 #include "tests/support/runtime_fixture.h"
 
 // A case prints as its description, in failures and in the test list alike.
@@ -157,27 +157,6 @@ class SimBench : public file_cases::Bench {
   std::vector<Text> held_;
 };
 
-// "a new file" -> "ANewFile".
-std::string CaseName(const char* what) {
-  std::string name;
-  bool wordStart = true;
-  for (const char* c = what; *c; ++c) {
-    const unsigned char ch = static_cast<unsigned char>(*c);
-    if (!std::isalnum(ch)) {
-      wordStart = true;
-      continue;
-    }
-    name += wordStart ? static_cast<char>(std::toupper(ch)) : static_cast<char>(ch);
-    wordStart = false;
-  }
-  return name;
-}
-
-template <typename Case>
-std::string NameOfCase(const testing::TestParamInfo<Case>& info) {
-  return CaseName(info.param.what);
-}
-
 class WriteBytes : public Files, public testing::WithParamInterface<file_cases::WriteCase> {};
 
 TEST_P(WriteBytes, WritesTheWholeBlockOrReportsFalseAndChangesNothing) {
@@ -188,7 +167,7 @@ TEST_P(WriteBytes, WritesTheWholeBlockOrReportsFalseAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteBytes, testing::ValuesIn(file_cases::kWriteCases),
-                         NameOfCase<file_cases::WriteCase>);
+                         NamedBy<&file_cases::WriteCase::what>());
 
 class CreateFolders : public Files, public testing::WithParamInterface<file_cases::FolderCase> {};
 
@@ -200,7 +179,7 @@ TEST_P(CreateFolders, MakesOneLevelOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreateFolders, testing::ValuesIn(file_cases::kFolderCases),
-                         NameOfCase<file_cases::FolderCase>);
+                         NamedBy<&file_cases::FolderCase::what>());
 
 class PlatformFileOperations : public Files,
                                public testing::WithParamInterface<file_cases::OperationCase> {};
@@ -212,6 +191,6 @@ TEST_P(PlatformFileOperations, AgreeWithWindows) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformFileOperations,
                          testing::ValuesIn(file_cases::kOperationCases),
-                         NameOfCase<file_cases::OperationCase>);
+                         NamedBy<&file_cases::OperationCase::what>());
 
 }  // namespace

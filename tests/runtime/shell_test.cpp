@@ -1,7 +1,7 @@
 // Shell links, program starts and the folder dialog on the simulated machine.
-#include <cctype>
 
 #include "tests/support/runtime_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -18,14 +18,6 @@ class Shell : public RuntimeFixture {
     run(limitMs);
   }
 };
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
 
 // --- Shell links -------------------------------------------------------------
 
@@ -62,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkNameCase{"dot in a folder name only", "C:\\Links.d\\Zorvane", "C:\\Links.d\\Zorvane"},
         LinkNameCase{"doubled separator", "C:\\Links\\\\Zorvane.lnk", "C:\\Links\\Zorvane.lnk"},
         LinkNameCase{"Chinese name", "C:\\Links\\卸载", "C:\\Links\\卸载.lnk"}),
-    NameOf<LinkNameCase>);
+    NamedBy<&LinkNameCase::what>());
 
 TEST_F(Shell, ALinkKeepsArgumentsAndWorkingFolderAndReplacesAnEarlierFile) {
   sim.files().putFile("C:\\Links\\Zorvane.lnk", std::vector<uint8_t>(300, 1));
@@ -131,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"0 counts as 1", 0, ShowMode::Hide},
                     ShowCase{"negative counts as 1", -7, ShowMode::Hide},
                     ShowCase{"7 counts as 6", 7, ShowMode::Minimise}),
-    NameOf<ShowCase>);
+    NamedBy<&ShowCase::what>());
 
 TEST_F(Shell, AProgramStartWaitsAtMostOneSecondUnlessToldToWaitForTheEnd) {
   sim.files().putFile("D:\\Zorvane\\Zorvane.exe", {'M', 'Z'});
@@ -200,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCase{"an item without a path", {Outcome::NoPath, ""}, ""},
                     FolderCase{"a path not in code page 936", {Outcome::NotRepresentable, ""}, ""},
                     FolderCase{"an empty path", {Outcome::Chosen, ""}, ""}),
-    NameOf<FolderCase>);
+    NamedBy<&FolderCase::what>());
 
 TEST_F(Shell, TheFolderDialogHoldsTheWindowButTimersTick) {
   sim.answerNextFolderDialog({Outcome::Chosen, "D:\\Games"}, 500);

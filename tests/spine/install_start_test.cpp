@@ -1,7 +1,7 @@
 // The install buttons' check of the install folder and the progress counter.
-#include <cctype>
 
 #include "tests/support/installer_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -16,14 +16,6 @@ std::vector<std::tuple<std::string, bool, bool, bool, Text, int32_t, int32_t>> L
   for (const ControlView& c : w.controls)
     look.emplace_back(c.name, c.shown, c.disabled, c.ticked, c.caption, c.position, c.period);
   return look;
-}
-
-template <typename Case>
-std::string NameOf(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.what; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
 }
 
 class InstallStart : public InstallerFixture {
@@ -67,7 +59,8 @@ TEST_P(InstallCheck, StartsWithASeparatorAndOtherwiseOnlyAsks) {
     after = Look(installerView());
   });
   sim.answerNextMessageBox(1, 100);
-  runInstaller(kPress + 400);
+  // A passing check is seen before the window has unfolded onto the unpacking.
+  runInstaller(c.passes ? kClicked + 100 : kPress + 400);
 
   const WindowView& w = installerView();
   if (c.passes) {
@@ -104,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 癨 is 0x95 0x5C: its second byte is no separator.
         CheckCase{"only separator a second byte", Text("D:\x95\x5C"), false, false},
         CheckCase{"Chinese folder", Text("D:\\安装\\"), true, true}),
-    NameOf<CheckCase>);
+    NamedBy<&CheckCase::what>());
 
 TEST_F(InstallStart, ASecondPressRestartsNothing) {
   clickInstall(false);
@@ -144,7 +137,8 @@ TEST_P(CounterTick, MovesTheBarOnAndStopsAtOneHundred) {
   EXPECT_EQ(seen.position, c.after);
   EXPECT_EQ(seen.percentage, ToText(c.after) + "%");
   EXPECT_EQ(seen.counter, c.stops ? 0 : 10);
-  EXPECT_EQ(seen.shrink, c.stops ? 0 : 10);
+  // The fold onto the progress page goes on: its unpacking has not begun.
+  EXPECT_EQ(seen.shrink, 10);
   EXPECT_EQ(seen.phase, c.stops ? 2 : 1);
 }
 
@@ -153,10 +147,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CounterTick,
                                          TickCase{"from a lowered bar", 40, 41, false},
                                          TickCase{"99 reaches 100", 99, 100, true},
                                          TickCase{"100 stays 100", 100, 100, true}),
-                         NameOf<TickCase>);
+                         NamedBy<&TickCase::what>());
 
 TEST_F(InstallStart, TheCounterRunsTheBarToOneHundredAndStops) {
   clickInstall(false);
+  // The fold held back, so that no unpacking moves the bar.
+  sim.at(kFirstTick + 1, [] { WriteProperty(时钟1, prop::TimerPeriod, 0); });
   runInstaller(kClicked + 1500);
   const WindowView& w = installerView();
   EXPECT_EQ(w.control("进度条EX1").position, 100);

@@ -198,8 +198,8 @@ TEST_F(InstallerStart, ControlsOfTheCustomPageLieAboveItThoughListedAfterIt) {
     WriteProperty(分组框EX1, prop::GroupVisible, 0);
     WriteProperty(分组框EX2, prop::GroupVisible, 1);
   });
-  // On the "返回" button: the button takes it and nothing moves.
-  sim.press(1000, kInstallerWindowId, 500, 410);
+  // On the install folder's edit box: the box takes it and nothing moves.
+  sim.press(1000, kInstallerWindowId, 200, 356);
   sim.moveBy(1100, 40, 0);
   sim.release(1200);
   Rect afterButton;

@@ -2,6 +2,8 @@
 // Runs the whole installer on the simulated machine.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/install_phase.h"
 #include "app/installer_main.h"
 #include "resources/carried_resources.h"
@@ -13,9 +15,33 @@ inline std::vector<uint8_t> Bytes(ByteBlock block) {
   return std::vector<uint8_t>(block.data, block.data + block.size);
 }
 
+// The simulated machine with a record of every height written to the
+// installer window, one entry a write (the screen record keeps changes only).
+class InstallerSim : public SimPlatform {
+ public:
+  struct HeightWrite {
+    uint64_t time;
+    int height;
+  };
+  void placeWindow(WindowId window, Rect rect) override {
+    if (window == kInstallerWindowId) heightWrites_.push_back({now(), rect.height});
+    SimPlatform::placeWindow(window, rect);
+  }
+  // The heights written at `from` or later, in order.
+  std::vector<int> heightsFrom(uint64_t from) const {
+    std::vector<int> out;
+    for (const HeightWrite& w : heightWrites_)
+      if (w.time >= from) out.push_back(w.height);
+    return out;
+  }
+  const std::vector<HeightWrite>& heightWrites() const { return heightWrites_; }
+
+ private:
+  std::vector<HeightWrite> heightWrites_;
+};
+
 class InstallerFixture : public testing::Test {
  protected:
-  void SetUp() override { InstallPhase = 0; }
   // The worker never reaches the user interface but through a call carried
   // over to it.
   void TearDown() override { EXPECT_EQ(sim.wrongThreadCalls(), std::vector<std::string>{}); }
@@ -31,7 +57,23 @@ class InstallerFixture : public testing::Test {
     EXPECT_NE(view, nullptr);
     return *view;
   }
+  const ControlView& shown(const char* control) const {
+    return installerView().control(control);
+  }
+
+  // The user presses (or clicks) the middle of a control, found where it
+  // is drawn at that moment.
+  void pressOn(uint64_t time, std::string control) {
+    sim.at(time, [this, control] {
+      const Rect r = sim.screen().window(kInstallerWindowId)->control(control).rect;
+      sim.press(sim.now(), kInstallerWindowId, r.left + r.width / 2, r.top + r.height / 2);
+    });
+  }
+  void clickOn(uint64_t time, std::string control) {
+    pressOn(time, std::move(control));
+    sim.release(time + 50);
+  }
 
   static constexpr const char* kTempArchive = "C:\\Users\\Tester\\AppData\\Local\\Temp\\tmp.zip";
-  SimPlatform sim;
+  InstallerSim sim;
 };

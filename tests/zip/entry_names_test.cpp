@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/zip_entry_names.h"
-#include "case_name.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"separators only", "//", false},
         NameCase{"dot folder", "./a.txt", false},
         NameCase{"lead byte before a backslash pair", "\x81\\\\..", false}),
-    [](const testing::TestParamInfo<NameCase>& info) { return CaseName(info.param.what); });
+    NamedBy<&NameCase::what>());
 
 TEST(EntryNameForms, FolderEntriesEndInASeparatorThatIsNoTrailByte) {
   EXPECT_TRUE(NamesFolder("bin/"));

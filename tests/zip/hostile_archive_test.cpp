@@ -3,7 +3,7 @@
 // failure is reported as success.
 #include <gtest/gtest.h>
 
-#include "case_name.h"
+#include "tests/support/case_names.h"
 #include "hostile_archives.h"
 #include "unpack_world.h"
 
@@ -37,9 +37,7 @@ TEST_P(Hostile, NothingOutsideTheDestinationEverChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, Hostile, testing::ValuesIn(HostileArchives()),
-                         [](const testing::TestParamInfo<HostileArchive>& info) {
-                           return CaseName(info.param.what);
-                         });
+                         NamedBy<&HostileArchive::what>());
 
 // A name whose second byte is "\" is one character: written as one file in
 // the destination, with no folder made of its first byte.

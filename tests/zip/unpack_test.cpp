@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "case_name.h"
+#include "tests/support/case_names.h"
 #include "runtime/zip_entry_names.h"
 #include "unpack_world.h"
 
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"several chunks compressible", {Entry("big.bin", Compressible(3u << 20))}, {}},
         FormCase{"folders with missing parents",
                  {Entry("a/b/c/", {}, 0), Entry("a/b/c/x.txt", BytesOf("deep"))}, {}}),
-    [](const testing::TestParamInfo<FormCase>& info) { return CaseName(info.param.what); });
+    NamedBy<&FormCase::what>());
 
 // --- Failures -----------------------------------------------------------------
 
@@ -313,6 +313,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                    .crc = 0xDEADBEEF}}));
                     },
                     kProduct, 0, UnpackFailure::ArchiveDamaged, {}, EarlierCopyStays}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return CaseName(info.param.what); });
+    NamedBy<&FailureCase::what>());
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "case_name.h"
+#include "tests/support/case_name.h"
 #include "hostile_archives.h"
 
 int main(int argc, char** argv) {

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Times whole installations under Wine on a virtual 1920x1080 screen, warm
+# wineserver, against the ideal that the installer's own pacing gives:
+#
+#   install: from the click on "立即安装" to the finish picture fully faded
+#            in; ideal (15 + 15 + 22 + 22 + 51) ticks of 10 ms and the
+#            unpacking's pauses of 3 x 200 ms and 1000 ms = 2850 ms
+#   finish:  from the click on "完成安装" (运行 unticked) to the end of the
+#            process; ideal two closing transitions of 7 frames of 10 ms and
+#            the pauses of 3 x 500 ms = 1640 ms
+#
+# Prints each run, then the medians, the ratios to the ideal (goal <= 1.10),
+# the installer's CPU time during the unpacking's pauses and during the
+# finish path (goal: close to 0, no busy waiting) and its peak memory.
+#
+#   scripts/bench-install.sh [runs]      (after scripts/test.sh has built it)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-5}
+source tests/wine/wine_env.sh
+source tests/wine/installer_ui.sh
+wine_env_choose_build || exit 1
+build=windows
+[ "$ZORVANE_WINE_ARCH" = win64 ] && build=windows64
+exe="$PWD/build/$build/product/ZorvaneSetup.exe"
+[ -f "$exe" ] || { echo "build it first: scripts/test.sh" >&2; exit 2; }
+
+readonly ideal_install=2850 ideal_finish=1640
+work="$PWD/build/bench-install"
+ui_dir="$work"
+setup_pid=""
+cleanup() {
+  [ -n "$setup_pid" ] && kill -9 "$setup_pid" 2>/dev/null
+  wine_env_stop
+}
+trap cleanup EXIT
+
+wine_env_use "$exe" "$work/prefix-$ZORVANE_WINE_ARCH" || exit 1
+wine_env_describe "$exe"
+wine_env_start_screen "${ui_screen_w}x${ui_screen_h}" "$work" || exit 1
+wine_env_make_prefix "$work/wineboot.log" || exit 1
+drive_d="$work/drive_d"
+mkdir -p "$drive_d"
+ln -sfn "$drive_d" "$WINEPREFIX/dosdevices/d:"
+desktop="$WINEPREFIX/drive_c/users/$(whoami)/Desktop"
+[ -L "$desktop" ] && rm "$desktop"
+mkdir -p "$desktop"
+"$WINESERVER" -p  # stays up between runs: the warm case
+"$WINELOADER" cmd /c exit >/dev/null 2>&1
+
+now() { date +%s.%N; }
+ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%d", (b - a) * 1000 }'; }
+# The installer's CPU time so far (user and system, all its threads), in
+# milliseconds; fails once it has ended (a zombie keeps only its own thread's).
+cpu_ms() {
+  local ticks
+  ticks=$(awk '$3 != "Z" { print $14 + $15 }' "/proc/$setup_pid/stat" 2>/dev/null)
+  [ -n "$ticks" ] || return 1
+  echo $((ticks * 1000 / $(getconf CLK_TCK)))
+}
+# Its peak resident memory so far, in KiB; fails once it has ended.
+peak_kb() {
+  local kb
+  kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$setup_pid/status" 2>/dev/null)
+  [ -n "$kb" ] && echo "$kb"
+}
+setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+installs=() finishes=() pause_cpu=() finish_cpu=() peaks=()
+for i in $(seq "$runs"); do
+  rm -rf "$drive_d/Zorvane" "$desktop"/*.lnk
+  "$WINELOADER" "$exe" >"$work/run$i.log" 2>&1 &
+  setup_pid=$!
+  ui_poll 30 ui_installer_shown || { echo "run $i: no window" >&2; exit 1; }
+  ui_poll 10 ui_settled
+
+  # The finish picture's middle row, watched from before the click.
+  python3 scripts/bench_watch_fade.py "$((ui_window_x + 99))" "$((ui_window_y + 134))" 400 \
+    >"$work/fade$i.txt" &
+  watch_pid=$!
+  ui_point "立即安装"
+  sleep 0.2
+  click=$(now)
+  xdotool click 1
+
+  # The unpacking's pauses begin once the program is written: CPU over 1.4 s
+  # of their 1.6 s.
+  ui_poll 20 test -f "$drive_d/Zorvane/Zorvane.exe" || { echo "run $i: nothing unpacked" >&2; exit 1; }
+  cpu_a=$(cpu_ms); sleep 1.4; cpu_b=$(cpu_ms)
+  wait "$watch_pid" || { echo "run $i: the fade did not end" >&2; exit 1; }
+  faded=$(awk '{ print $2 }' "$work/fade$i.txt")
+
+  ui_click "运行"
+  peak=$(peak_kb)
+  ui_point "完成安装"
+  sleep 0.3
+  finish=$(now)
+  xdotool click 1
+  sleep 0.25  # the installer window's transition
+  cpu_c=$(cpu_ms); cpu_d=$cpu_c
+  while ! setup_ended; do
+    cpu=$(cpu_ms) && kb=$(peak_kb) || break
+    cpu_d=$cpu peak=$kb
+    sleep 0.02
+  done
+  ended=$(now)
+  wait "$setup_pid"
+  setup_pid=""
+
+  installs+=("$(ms "$click" "$faded")")
+  finishes+=("$(ms "$finish" "$ended")")
+  pause_cpu+=("$((cpu_b - cpu_a))")
+  finish_cpu+=("$((cpu_d - cpu_c))")
+  peaks+=("$peak")
+  echo "run $i: install ${installs[-1]} ms, finish ${finishes[-1]} ms," \
+       "CPU ${pause_cpu[-1]} ms in 1400 ms of unpacking pauses, ${finish_cpu[-1]} ms in the finish path," \
+       "peak memory $((peak / 1024)) MiB"
+  sleep 0.5
+done
+
+mi=$(median "${installs[@]}") mf=$(median "${finishes[@]}")
+echo "install: median $mi ms, ideal $ideal_install ms, ratio $(awk -v m="$mi" -v i="$ideal_install" 'BEGIN { printf "%.3f", m / i }')"
+echo "finish:  median $mf ms, ideal $ideal_finish ms, ratio $(awk -v m="$mf" -v i="$ideal_finish" 'BEGIN { printf "%.3f", m / i }')"
+echo "CPU during pauses: median $(median "${pause_cpu[@]}") ms of 1400 (unpacking), $(median "${finish_cpu[@]}") ms (finish path)"
+echo "peak memory: median $(( $(median "${peaks[@]}") / 1024 )) MiB"

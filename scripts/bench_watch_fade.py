@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Watches one row of the screen through the finish picture of the installer
+window and prints when it last changed: the end of the fade-in, once the row
+has stood still for --quiet seconds after at least --steps changes (the fade
+has 51; ticks that fall into one repaint show as one change).
+
+    bench_watch_fade.py X Y WIDTH [--quiet 3] [--steps 20] [--limit 60] [--stamps]
+
+Prints "changes LAST_CHANGE_TIME" (seconds since the epoch, the clock that
+`date +%s.%N` reads) and exits 0, or exits 1 when the limit passes first.
+Reads the screen of $DISPLAY through Xlib, about a thousand times a second.
+"""
+import argparse
+import ctypes
+import ctypes.util
+import sys
+import time
+
+
+class XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, up to the row length.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("x", type=int)
+    parser.add_argument("y", type=int)
+    parser.add_argument("width", type=int)
+    parser.add_argument("--quiet", type=float, default=3.0)
+    parser.add_argument("--steps", type=int, default=20)
+    parser.add_argument("--limit", type=float, default=60.0)
+    parser.add_argument("--stamps", action="store_true", help="also print every change, in ms")
+    args = parser.parse_args()
+
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("no X display")
+    root = x11.XDefaultRootWindow(display)
+    all_planes, z_pixmap = 0xFFFFFFFF, 2
+
+    def row():
+        image = x11.XGetImage(display, root, args.x, args.y, args.width, 1, all_planes, z_pixmap)
+        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line)
+        x11.XDestroyImage(image)
+        return data
+
+    start = time.time()
+    last = row()
+    changes, last_change = 0, start
+    stamps = []
+    while True:
+        now = time.time()
+        if now - start > args.limit:
+            print("no fade seen: %d changes" % changes, file=sys.stderr)
+            return 1
+        current = row()
+        if current != last:
+            changes, last_change, last = changes + 1, now, current
+            stamps.append(now)
+        elif changes >= args.steps and now - last_change >= args.quiet:
+            print(changes, "%.4f" % last_change)
+            if args.stamps:
+                print(" ".join("%.1f" % ((t - stamps[0]) * 1000) for t in stamps), file=sys.stderr)
+            return 0
+        time.sleep(0.001)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
