@@ -9,5 +9,6 @@ enum class FileError {
   InUse,        // another program holds the file open
   DiskFull,     // no room left on the disk
   BadPath,      // the path cannot name a file
+  Exists,       // a file or folder has the name already
   Other,
 };

@@ -35,6 +35,10 @@ class EventSink {
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 
+// A time stamp as a ZIP entry stores it: MS-DOS date (high 16 bits) and time
+// (low 16 bits), local time.
+using DosDateTime = uint32_t;
+
 // A file open for writing, shared with nobody; closed when destroyed.
 class PlatformFile {
  public:
@@ -43,6 +47,16 @@ class PlatformFile {
   virtual size_t write(const uint8_t* data, size_t size) = 0;
   // Why the last write fell short.
   virtual FileError lastError() { return FileError::Other; }
+  // Sets when the file was last written (`stamp` in local time); closing it
+  // afterwards keeps that time.
+  virtual bool setWrittenTime(DosDateTime stamp) { (void)stamp; return false; }
+  // Closes the file and moves it over `target` in the same folder, as
+  // Platform::replaceFile does (a read-only or hidden file there is replaced
+  // too; on failure both stay as they were). Closed either way.
+  virtual FileError closeAndMoveOver(std::string_view target) {
+    (void)target;
+    return FileError::Other;
+  }
 };
 
 // A file open for reading, others may read it too; closed when destroyed.
@@ -57,10 +71,6 @@ class PlatformReadFile {
   virtual uint64_t position() = 0;
   virtual uint64_t size() = 0;
 };
-
-// A time stamp as a ZIP entry stores it: MS-DOS date (high 16 bits) and time
-// (low 16 bits), local time.
-using DosDateTime = uint32_t;
 
 // A shell link as the runtime writes it.
 struct ShellLink {
@@ -173,17 +183,21 @@ class Platform {
     if (!file && error) *error = FileError::Other;
     return file;
   }
+  // Creates `path` for writing, shared with nobody, only when no file or
+  // folder has that name (Exists otherwise), in one step where the machine
+  // can.
+  virtual std::unique_ptr<PlatformFile> createNewFile(std::string_view path, FileError* error) {
+    if (fileExists(path) || folderExists(path)) {
+      if (error) *error = FileError::Exists;
+      return nullptr;
+    }
+    return createFile(path, error);
+  }
   virtual bool fileExists(std::string_view path) { (void)path; return false; }
   virtual bool folderExists(std::string_view path) { (void)path; return false; }
   // Whether an existing file is marked so that creating it anew is refused
   // (read-only, hidden or system); false for no file.
   virtual bool fileRefusesCreate(std::string_view path) { (void)path; return false; }
-  // Clears read-only, hidden and system on an existing file.
-  virtual bool makeFileNormal(std::string_view path) { (void)path; return false; }
-  // Sets when the file was last written (`stamp` in local time).
-  virtual bool setFileTime(std::string_view path, DosDateTime stamp) {
-    (void)path; (void)stamp; return false;
-  }
   // Moves `from` over `to` (same folder), replacing a file there in one step,
   // a read-only or hidden one too; on failure both stay as they were.
   virtual FileError replaceFile(std::string_view from, std::string_view to) {

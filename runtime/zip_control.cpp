@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace {
 Text g_lastReported;
 UnpackFailure g_lastFailure = UnpackFailure::None;
 
-constexpr size_t kChunk = 64 * 1024;
+// Large pieces: every write of the file is a call into the system.
+constexpr size_t kChunk = 256 * 1024;
 constexpr uint16_t kEncrypted = 1;
 constexpr int kStored = 0, kDeflated = 8;
 
@@ -87,9 +89,9 @@ class TemporaryFile {
     const std::string_view folder = FolderOf(target);
     for (int k = 1; k <= 1000; ++k) {
       Text candidate = JoinTexts({folder, "~zorvane", ToText(k), ".tmp"});
-      if (platform_.fileExists(candidate) || platform_.folderExists(candidate)) continue;
       FileError error = FileError::None;
-      file_ = platform_.createFile(candidate, &error);
+      file_ = platform_.createNewFile(candidate, &error);
+      if (!file_ && error == FileError::Exists) continue;
       if (!file_) return error == FileError::None ? FileError::Other : error;
       path_ = std::move(candidate);
       return FileError::None;
@@ -97,9 +99,13 @@ class TemporaryFile {
     return FileError::Other;
   }
   PlatformFile& file() { return *file_; }
-  void close() { file_.reset(); }
-  const Text& path() const { return path_; }
-  void movedAway() { moved_ = true; }
+  // Closes it and moves it over `target`; on failure it is removed later.
+  FileError moveOver(std::string_view target) {
+    const FileError error = file_->closeAndMoveOver(target);
+    file_.reset();
+    moved_ = error == FileError::None;
+    return error;
+  }
 
  private:
   Platform& platform_;
@@ -113,53 +119,81 @@ struct ArchiveCloser {
 };
 using Archive = std::unique_ptr<void, ArchiveCloser>;
 
+// What the entries of one unpacking share: the buffers and zlib's state,
+// made once rather than once per file.
+class Inflater {
+ public:
+  Inflater() : in_(kChunk), out_(kChunk) {}
+  ~Inflater() {
+    if (ready_) inflateEnd(&stream_);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  // A raw deflate stream at its start; null when zlib has no memory for it.
+  z_stream* fresh() {
+    if (!ready_) ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+    else if (inflateReset(&stream_) != Z_OK) return nullptr;
+    return ready_ ? &stream_ : nullptr;
+  }
+  std::vector<uint8_t>& in() { return in_; }
+  std::vector<uint8_t>& out() { return out_; }
+
+ private:
+  std::vector<uint8_t> in_, out_;
+  z_stream stream_{};
+  bool ready_ = false;
+};
+
 // The current entry's data, read raw and inflated here, so that the sizes
 // and the checksum are ours to check: nothing past the stored size is ever
 // written, and a file is good only when all of it came out as stored.
 class EntryWriter {
  public:
-  EntryWriter(unzFile zip, const unz_file_info64& info, PlatformFile& out)
-      : zip_(zip), info_(info), out_(out) {}
-  ~EntryWriter() {
-    if (inflating_) inflateEnd(&stream_);
-  }
+  EntryWriter(unzFile zip, ZipFileAccess& access, const unz_file_info64& info, PlatformFile& out,
+              Inflater& inflater)
+      : zip_(zip), access_(access), info_(info), out_(out), inflater_(inflater) {}
 
   UnpackFailure write() {
     int method = -1;
+    // minizip checks the local header; the data it would copy a byte at a
+    // time is read here in large pieces.
     if (unzOpenCurrentFile2(zip_, &method, nullptr, 1) != UNZ_OK) return UnpackFailure::ArchiveDamaged;
-    UnpackFailure result = copy(method);
+    UnpackFailure result = copy(method, unzGetCurrentFileZStreamPos64(zip_));
     if (unzCloseCurrentFile(zip_) != UNZ_OK && result == UnpackFailure::None)
       result = UnpackFailure::ArchiveDamaged;
     return result;
   }
 
  private:
-  UnpackFailure copy(int method) {
+  // The entry's compressed_size bytes from `start`, stored or deflated.
+  UnpackFailure copy(int method, uint64_t start) {
     if (method != kStored && method != kDeflated) return UnpackFailure::ArchiveDamaged;
-    if (method == kDeflated) {
-      if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) return UnpackFailure::Other;
-      inflating_ = true;
-    }
+    z_stream* stream = nullptr;
+    if (method == kDeflated && !(stream = inflater_.fresh())) return UnpackFailure::Other;
     bool ended = method == kStored;
-    std::vector<uint8_t> in(kChunk), out(method == kDeflated ? kChunk : 0);
-    for (;;) {
-      const int got = unzReadCurrentFile(zip_, in.data(), static_cast<unsigned>(in.size()));
-      if (got < 0) return UnpackFailure::ArchiveDamaged;
-      if (got == 0) break;
+    std::vector<uint8_t>& in = inflater_.in();
+    std::vector<uint8_t>& out = inflater_.out();
+    uint64_t left = info_.compressed_size;
+    while (left > 0) {
+      const size_t wanted = static_cast<size_t>(std::min<uint64_t>(left, in.size()));
+      const size_t got = ReadArchive(access_, start, in.data(), wanted);
+      if (got != wanted) return UnpackFailure::ArchiveDamaged;  // the archive ends early
+      start += got;
+      left -= got;
       if (method == kStored) {
-        if (UnpackFailure f = emit(in.data(), static_cast<size_t>(got)); f != UnpackFailure::None)
-          return f;
+        if (UnpackFailure f = emit(in.data(), got); f != UnpackFailure::None) return f;
         continue;
       }
-      stream_.next_in = in.data();
-      stream_.avail_in = static_cast<uInt>(got);
-      while (stream_.avail_in > 0 && !ended) {
-        stream_.next_out = out.data();
-        stream_.avail_out = static_cast<uInt>(out.size());
-        const int rc = inflate(&stream_, Z_NO_FLUSH);
+      stream->next_in = in.data();
+      stream->avail_in = static_cast<uInt>(got);
+      while (stream->avail_in > 0 && !ended) {
+        stream->next_out = out.data();
+        stream->avail_out = static_cast<uInt>(out.size());
+        const int rc = inflate(stream, Z_NO_FLUSH);
         if (rc == Z_STREAM_END) ended = true;
         else if (rc != Z_OK && rc != Z_BUF_ERROR) return UnpackFailure::ArchiveDamaged;
-        const size_t produced = out.size() - stream_.avail_out;
+        const size_t produced = out.size() - stream->avail_out;
         if (UnpackFailure f = emit(out.data(), produced); f != UnpackFailure::None) return f;
         if (rc == Z_BUF_ERROR && produced == 0) break;
       }
@@ -184,34 +218,33 @@ class EntryWriter {
   }
 
   unzFile zip_;
+  ZipFileAccess& access_;
   const unz_file_info64& info_;
   PlatformFile& out_;
-  z_stream stream_{};
-  bool inflating_ = false;
+  Inflater& inflater_;
   uint64_t written_ = 0;
   uint32_t crc_ = 0;
 };
 
 // One file entry: into a temporary file beside its place, then over any
 // earlier copy, which stays as it was when anything goes wrong before.
-UnpackFailure WriteFileEntry(Platform& platform, unzFile zip, const unz_file_info64& info,
-                             const Text& target) {
+UnpackFailure WriteFileEntry(Platform& platform, unzFile zip, ZipFileAccess& access,
+                             const unz_file_info64& info, const Text& target, Inflater& inflater) {
   TemporaryFile temporary(platform);
   if (FileError e = temporary.create(target); e != FileError::None) {
     const UnpackFailure f = FailureOf(e);
     return f == UnpackFailure::None ? UnpackFailure::Other : f;
   }
-  if (UnpackFailure f = EntryWriter(zip, info, temporary.file()).write(); f != UnpackFailure::None)
-    return f;
-  temporary.close();
-  platform.setFileTime(temporary.path(), static_cast<DosDateTime>(info.dosDate));
-  // A read-only or hidden earlier copy is replaced all the same.
-  if (platform.fileExists(target)) platform.makeFileNormal(target);
-  if (FileError e = platform.replaceFile(temporary.path(), target); e != FileError::None) {
+  EntryWriter writer(zip, access, info, temporary.file(), inflater);
+  if (UnpackFailure f = writer.write(); f != UnpackFailure::None) return f;
+  // Stamped and moved while still open: opening each file again by name
+  // costs as much as writing a small one. A read-only or hidden earlier copy
+  // is replaced all the same, and keeps its attributes when the move fails.
+  temporary.file().setWrittenTime(static_cast<DosDateTime>(info.dosDate));
+  if (FileError e = temporary.moveOver(target); e != FileError::None) {
     const UnpackFailure f = FailureOf(e);
     return f == UnpackFailure::None ? UnpackFailure::Other : f;
   }
-  temporary.movedAway();
   return UnpackFailure::None;
 }
 
@@ -266,7 +299,7 @@ class Unpacking {
     for (uint64_t i = 0; i < n; ++i) {
       if ((i == 0 ? unzGoToFirstFile(zip.get()) : unzGoToNextFile(zip.get())) != UNZ_OK)
         return fail(UnpackFailure::ArchiveDamaged);
-      if (UnpackFailure f = unpackEntry(zip.get(), &written); f != UnpackFailure::None)
+      if (UnpackFailure f = unpackEntry(zip.get(), access, &written); f != UnpackFailure::None)
         return fail(f);
       if (!report(written, ProgressValue(i, n))) return 1;
     }
@@ -292,7 +325,7 @@ class Unpacking {
     return runtime_.raiseValueEvent(zip_, kUnpackProgressEvent, value);
   }
 
-  UnpackFailure unpackEntry(unzFile zip, Text* written) {
+  UnpackFailure unpackEntry(unzFile zip, ZipFileAccess& access, Text* written) {
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
       return UnpackFailure::ArchiveDamaged;
@@ -306,8 +339,9 @@ class Unpacking {
 
     Text target = JoinTexts({destination_, EndsWithSeparator(destination_) ? "" : "\\",
                              EntryNameAsPath(name)});
-    const UnpackFailure f = NamesFolder(name) ? CreateFolders(platform_, target)
-                                              : WriteFileEntry(platform_, zip, info, target);
+    const UnpackFailure f = NamesFolder(name)
+                                ? CreateFolders(platform_, target)
+                                : WriteFileEntry(platform_, zip, access, info, target, inflater_);
     if (f == UnpackFailure::None) *written = std::move(target);
     return f;
   }
@@ -315,6 +349,7 @@ class Unpacking {
   Runtime& runtime_;
   Platform& platform_;
   ControlRef zip_;
+  Inflater inflater_;
   // Copies: the handlers that run in between may release the caller's texts.
   const Text archive_, destination_;
 };

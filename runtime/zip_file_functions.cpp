@@ -7,45 +7,66 @@
 
 namespace {
 
-// minizip reads the directory a few bytes at a time; a buffer turns that
-// into one read of the file per block instead of one per field.
+// minizip reads the directory a few bytes at a time and moves between it
+// and the entries' data for every entry: two blocks, one for each place,
+// turn that into one read of the file per block instead of one per field.
+// The size and the file's own position are kept here, since asking the
+// system for them costs as much as a read.
 struct Stream {
-  static constexpr size_t kBlock = 16 * 1024;
+  static constexpr size_t kBlock = 128 * 1024;
+  struct Block {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kBlock);
+    uint64_t start = 0;  // where bytes[0] lies in the file
+    size_t length = 0;
+    uint64_t lastUse = 0;
+    bool holds(uint64_t at) const { return at >= start && at < start + length; }
+  };
   std::unique_ptr<PlatformReadFile> file;
-  std::vector<uint8_t> block = std::vector<uint8_t>(kBlock);
-  uint64_t blockStart = 0;  // where block[0] lies in the file
-  size_t blockLength = 0;
+  uint64_t size = 0;          // the archive is shared for reading only: it stays this long
+  uint64_t filePosition = 0;  // where the file's next read starts
+  Block blocks[2];
+  uint64_t uses = 0;
   uint64_t position = 0;
   bool failed = false;
 
   // Reads from the file at `position`; 0 at its end or on an error.
-  size_t readFile(uint8_t* data, size_t size) {
-    if (file->position() != position && !file->seek(position)) return 0;
-    return file->read(data, size);
+  size_t readFile(uint8_t* data, size_t count) {
+    if (filePosition != position) {
+      if (!file->seek(position)) return 0;
+      filePosition = position;
+    }
+    const size_t got = file->read(data, count);
+    filePosition += got;
+    return got;
   }
 
-  size_t read(uint8_t* data, size_t size) {
+  size_t read(uint8_t* data, size_t count) {
     size_t done = 0;
-    while (done < size) {
-      if (position >= blockStart && position < blockStart + blockLength) {
-        const size_t at = static_cast<size_t>(position - blockStart);
-        const size_t n = std::min(size - done, blockLength - at);
-        std::memcpy(data + done, block.data() + at, n);
+    while (done < count) {
+      Block* block = blocks[0].holds(position) ? &blocks[0]
+                     : blocks[1].holds(position) ? &blocks[1] : nullptr;
+      if (block) {
+        const size_t at = static_cast<size_t>(position - block->start);
+        const size_t n = std::min(count - done, block->length - at);
+        std::memcpy(data + done, block->bytes.data() + at, n);
         done += n;
         position += n;
+        block->lastUse = ++uses;
         continue;
       }
       size_t got = 0;
-      if (size - done >= kBlock) {
-        got = readFile(data + done, size - done);
+      if (count - done >= kBlock) {
+        got = readFile(data + done, count - done);
         done += got;
         position += got;
       } else {
-        got = blockLength = readFile(block.data(), kBlock);
-        blockStart = position;
+        block = blocks[0].lastUse <= blocks[1].lastUse ? &blocks[0] : &blocks[1];
+        block->start = position;
+        got = block->length = readFile(block->bytes.data(), kBlock);
+        block->lastUse = ++uses;
       }
       if (got == 0) {
-        if (position < file->size()) failed = true;
+        if (position < size) failed = true;
         break;
       }
     }
@@ -69,7 +90,9 @@ voidpf Open(voidpf opaque, const void* path, int mode) {
     return nullptr;
   }
   auto* stream = new Stream;
+  stream->size = file->size();
   stream->file = std::move(file);
+  access.archive = stream;
   return stream;
 }
 
@@ -87,16 +110,18 @@ long Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
     case ZLIB_FILEFUNC_SEEK_CUR: base = s.position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = s.file->size(); break;
+    case ZLIB_FILEFUNC_SEEK_END: base = s.size; break;
     default: return -1;
   }
   // Offsets come from the archive itself: a sum that wraps is no place in it.
-  if (offset > UINT64_MAX - base || base + offset > s.file->size()) return -1;
+  if (offset > UINT64_MAX - base || base + offset > s.size) return -1;
   s.position = base + offset;
   return 0;
 }
 
-int Close(voidpf, voidpf stream) {
+int Close(voidpf opaque, voidpf stream) {
+  auto& access = *static_cast<ZipFileAccess*>(opaque);
+  if (access.archive == stream) access.archive = nullptr;
   delete static_cast<Stream*>(stream);
   return 0;
 }
@@ -104,6 +129,14 @@ int Close(voidpf, voidpf stream) {
 int Error(voidpf, voidpf stream) { return static_cast<Stream*>(stream)->failed ? 1 : 0; }
 
 }  // namespace
+
+size_t ReadArchive(ZipFileAccess& access, uint64_t offset, uint8_t* data, size_t size) {
+  auto* stream = static_cast<Stream*>(access.archive);
+  if (!stream || offset > stream->size) return 0;
+  // minizip seeks before each of its own reads, so the place can be moved.
+  stream->position = offset;
+  return stream->read(data, size);
+}
 
 zlib_filefunc64_def PlatformZipFileFunctions(ZipFileAccess& access) {
   zlib_filefunc64_def functions{};

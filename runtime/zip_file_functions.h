@@ -9,8 +9,14 @@
 struct ZipFileAccess {
   Platform& platform;
   FileError openError = FileError::None;
+  void* archive = nullptr;  // the file minizip has open, for ReadArchive
 };
 
 // Functions for unzOpen2_64, whose path is then a code page 936 path. They
 // open for reading only; `access` must outlive the archive handle.
 zlib_filefunc64_def PlatformZipFileFunctions(ZipFileAccess& access);
+
+// Reads up to `size` bytes of the archive that minizip has open, from
+// `offset`; the count read, short at the end or on an error. For an entry's
+// data, which minizip would copy a byte at a time.
+size_t ReadArchive(ZipFileAccess& access, uint64_t offset, uint8_t* data, size_t size);

@@ -8,7 +8,8 @@ set -euo pipefail
 need=(cmake ninja-build g++ python3 zlib1g-dev libgtest-dev googletest
       mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
       clang libclang-rt-14-dev
-      wine wine32 wine64 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei)
+      wine wine32 wine64 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei
+      locales unzip)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -119,6 +120,14 @@ if [ "$update" = yes ]; then
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# The unpacking's Wine test runs Wine in a Chinese locale, so that Wine's
+# ANSI code page is 936 and a shell link's local path keeps its Chinese
+# characters. localedef adds it to the system's compiled locales; the
+# list of locales to build in /etc stays as it is.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
 
 # minizip's sources, for both builds (cmake/minizip.cmake looks for them).

@@ -224,12 +224,14 @@ std::vector<Text> SimFileSystem::list(std::string_view folder) const {
   return out;
 }
 
-SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, int* handle) {
+SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, int* handle,
+                                                       bool onlyNew) {
   auto k = key(path);
   if (!k || k->find('\\') == std::string::npos) return OpenResult::BadPath;
   const Node* parent = find(parentKey(*k));
   if (!parent || !parent->folder) return OpenResult::NoFolder;
   Node* node = find(*k);
+  if (node && onlyNew) return OpenResult::Exists;
   if (node) {
     if (node->folder) return OpenResult::Denied;
     if (node->inUse()) return OpenResult::InUse;
@@ -322,22 +324,6 @@ bool SimFileSystem::createFolder(std::string_view path) {
   return true;
 }
 
-bool SimFileSystem::makeNormal(std::string_view path) {
-  auto k = key(path);
-  Node* node = k ? find(*k) : nullptr;
-  if (!node || node->folder) return false;
-  node->readOnly = node->hidden = false;
-  return true;
-}
-
-bool SimFileSystem::setFileTime(std::string_view path, uint32_t stamp) {
-  auto k = key(path);
-  Node* node = k ? find(*k) : nullptr;
-  if (!node || node->folder || node->heldByOther) return false;
-  node->time = stamp;
-  return true;
-}
-
 SimFileSystem::OpenResult SimFileSystem::replace(std::string_view from, std::string_view to) {
   auto source = key(from), target = key(to);
   if (!source || !target || target->find('\\') == std::string::npos) return OpenResult::BadPath;
@@ -359,6 +345,22 @@ SimFileSystem::OpenResult SimFileSystem::replace(std::string_view from, std::str
   moved.name = Names(*target).back();
   nodes_[*target] = std::move(moved);
   return OpenResult::Ok;
+}
+
+bool SimFileSystem::setTime(int handle, uint32_t stamp) {
+  auto it = handles_.find(handle);
+  Node* node = it == handles_.end() || it->second.reading ? nullptr : find(it->second.key);
+  if (!node) return false;
+  node->time = stamp;
+  return true;
+}
+
+SimFileSystem::OpenResult SimFileSystem::closeAndReplace(int handle, std::string_view to) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || it->second.reading) return OpenResult::BadPath;
+  const std::string from = it->second.key;
+  close(handle);
+  return replace(from, to);
 }
 
 SimFileSystem::OpenResult SimFileSystem::deleteFile(std::string_view path) {

@@ -57,7 +57,9 @@ class SimFileSystem {
 
   // What the program's calls do.
   enum class OpenResult { Ok, NotFound, NoFolder, Denied, InUse, BadPath, Exists };
-  OpenResult openForWriting(std::string_view path, int* handle);
+  // Creates or empties the file; with `onlyNew`, Exists when a file or
+  // folder has the name.
+  OpenResult openForWriting(std::string_view path, int* handle, bool onlyNew = false);
   // Writes what fits; fewer bytes than asked only when the disk is full.
   size_t write(int handle, const uint8_t* data, size_t size);
   OpenResult openForReading(std::string_view path, int* handle);
@@ -70,10 +72,12 @@ class SimFileSystem {
   OpenResult lastFolderResult() const { return lastFolderResult_; }
   bool fileExists(std::string_view path) const { return isFile(path); }
   bool folderExists(std::string_view path) const { return isFolder(path); }
-  bool makeNormal(std::string_view path);
-  bool setFileTime(std::string_view path, uint32_t stamp);
   // Moves a file over another in one step, as Windows does within a folder.
   OpenResult replace(std::string_view from, std::string_view to);
+  // The time stamp of a file open for writing.
+  bool setTime(int handle, uint32_t stamp);
+  // Closes a file open for writing and moves it as replace does.
+  OpenResult closeAndReplace(int handle, std::string_view to);
   OpenResult deleteFile(std::string_view path);
 
  private:

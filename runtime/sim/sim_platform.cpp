@@ -26,6 +26,20 @@ class FlagScope {
   bool saved_;
 };
 
+FileError ErrorOf(SimFileSystem::OpenResult result) {
+  using R = SimFileSystem::OpenResult;
+  switch (result) {
+    case R::Ok: return FileError::None;
+    case R::NotFound: return FileError::NotFound;
+    case R::NoFolder: return FileError::NoFolder;
+    case R::Denied: return FileError::Denied;
+    case R::InUse: return FileError::InUse;
+    case R::BadPath: return FileError::BadPath;
+    case R::Exists: return FileError::Exists;
+  }
+  return FileError::Other;
+}
+
 class SimFile : public PlatformFile {
  public:
   SimFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
@@ -37,6 +51,10 @@ class SimFile : public PlatformFile {
     return written;
   }
   FileError lastError() override { return lastError_; }
+  bool setWrittenTime(DosDateTime stamp) override { return files_.setTime(handle_, stamp); }
+  FileError closeAndMoveOver(std::string_view target) override {
+    return ErrorOf(files_.closeAndReplace(handle_, target));
+  }
 
  private:
   SimFileSystem& files_;
@@ -66,20 +84,6 @@ class SimReadFile : public PlatformReadFile {
   int handle_;
   uint64_t position_ = 0;
 };
-
-FileError ErrorOf(SimFileSystem::OpenResult result) {
-  using R = SimFileSystem::OpenResult;
-  switch (result) {
-    case R::Ok: return FileError::None;
-    case R::NotFound: return FileError::NotFound;
-    case R::NoFolder: return FileError::NoFolder;
-    case R::Denied: return FileError::Denied;
-    case R::InUse: return FileError::InUse;
-    case R::BadPath: return FileError::BadPath;
-    case R::Exists: return FileError::Other;
-  }
-  return FileError::Other;
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -450,6 +454,14 @@ std::unique_ptr<PlatformReadFile> SimPlatform::openFileForReading(std::string_vi
 std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, FileError* error) {
   int handle = 0;
   const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle);
+  if (error) *error = ErrorOf(result);
+  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
+  return std::make_unique<SimFile>(files_, handle);
+}
+
+std::unique_ptr<PlatformFile> SimPlatform::createNewFile(std::string_view path, FileError* error) {
+  int handle = 0;
+  const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle, true);
   if (error) *error = ErrorOf(result);
   if (result != SimFileSystem::OpenResult::Ok) return nullptr;
   return std::make_unique<SimFile>(files_, handle);

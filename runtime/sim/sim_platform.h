@@ -187,13 +187,10 @@ class SimPlatform : public Platform {
   std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
                                                        FileError* error) override;
   std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
+  std::unique_ptr<PlatformFile> createNewFile(std::string_view path, FileError* error) override;
   bool fileExists(std::string_view path) override { return files_.fileExists(path); }
   bool folderExists(std::string_view path) override { return files_.folderExists(path); }
   bool fileRefusesCreate(std::string_view path) override { return files_.refusesCreate(path); }
-  bool makeFileNormal(std::string_view path) override { return files_.makeNormal(path); }
-  bool setFileTime(std::string_view path, DosDateTime stamp) override {
-    return files_.setFileTime(path, stamp);
-  }
   FileError replaceFile(std::string_view from, std::string_view to) override;
   bool deleteFile(std::string_view path) override;
   FileError lastFolderError() override;

@@ -1,7 +1,10 @@
 #include "win32_files.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "text_convert.h"
 
@@ -10,10 +13,34 @@ namespace {
 // Reads and writes go in pieces the system's 32-bit counts can hold.
 constexpr size_t kLargestPiece = 1u << 30;
 
+// The MS-DOS local time as the system's universal file time.
+bool FileTimeOfStamp(DosDateTime stamp, FILETIME* universal) {
+  FILETIME local;
+  return DosDateTimeToFileTime(static_cast<WORD>(stamp >> 16), static_cast<WORD>(stamp & 0xFFFF),
+                               &local) &&
+         LocalFileTimeToFileTime(&local, universal);
+}
+
+// Renames the file open as `handle` (with DELETE access) to `target`,
+// replacing a file there; false when the system refuses for any reason.
+bool RenameOpenFile(HANDLE handle, std::string_view target) {
+  const std::wstring name = WideFromText(target);
+  const size_t nameBytes = (name.size() + 1) * sizeof(wchar_t);
+  std::vector<uint8_t> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes);
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, name.c_str(), nameBytes);
+  const DWORD size = static_cast<DWORD>(buffer.size());
+  return SetFileInformationByHandle(handle, FileRenameInfo, info, size) != FALSE;
+}
+
 class Win32File : public PlatformFile {
  public:
-  explicit Win32File(HANDLE handle) : handle_(handle) {}
-  ~Win32File() override { CloseHandle(handle_); }
+  Win32File(HANDLE handle, std::string_view path, bool movable)
+      : handle_(handle), path_(path), movable_(movable) {}
+  ~Win32File() override { close(); }
   Win32File(const Win32File&) = delete;
   Win32File& operator=(const Win32File&) = delete;
 
@@ -37,8 +64,38 @@ class Win32File : public PlatformFile {
   }
   FileError lastError() override { return lastError_; }
 
+  bool setWrittenTime(DosDateTime stamp) override {
+    // Set through the handle, no later write or the closing changes it.
+    FILETIME written;
+    return handle_ != INVALID_HANDLE_VALUE && FileTimeOfStamp(stamp, &written) &&
+           SetFileTime(handle_, nullptr, nullptr, &written) != FALSE;
+  }
+
+  FileError closeAndMoveOver(std::string_view target) override {
+    if (handle_ == INVALID_HANDLE_VALUE || target.empty()) {
+      close();
+      return FileError::BadPath;
+    }
+    // Through its own handle the move is one call; a move by name opens the
+    // file again, which costs as much as writing a small file.
+    const bool renamed = movable_ && RenameOpenFile(handle_, target);
+    close();
+    if (renamed) return FileError::None;
+    // A file in the way (read-only, hidden, held open) or a system that
+    // renames no open file: the move by name clears what it may and says
+    // why it failed.
+    return ReplaceFile(path_, target);
+  }
+
  private:
+  void close() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
   HANDLE handle_;
+  const Text path_;
+  const bool movable_;
   FileError lastError_ = FileError::None;
 };
 
@@ -114,6 +171,8 @@ FileError FileErrorFromSystem(DWORD code) {
     case ERROR_LOCK_VIOLATION: return FileError::InUse;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return FileError::Exists;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
@@ -122,19 +181,34 @@ FileError FileErrorFromSystem(DWORD code) {
   }
 }
 
-std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error) {
+namespace {
+
+std::unique_ptr<PlatformFile> CreateWithDisposition(std::string_view path, FileError* error,
+                                                    DWORD disposition, bool movable) {
   FileError why = FileError::BadPath;
   if (!path.empty()) {
-    HANDLE handle = CreateFileW(WideFromText(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD access = GENERIC_WRITE | (movable ? DELETE : 0);
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), access, 0, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       if (error) *error = FileError::None;
-      return std::make_unique<Win32File>(handle);
+      return std::make_unique<Win32File>(handle, path, movable);
     }
     why = FileErrorFromSystem(GetLastError());
   }
   if (error) *error = why;
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error,
+                                                   bool movable) {
+  return CreateWithDisposition(path, error, CREATE_ALWAYS, movable);
+}
+
+std::unique_ptr<PlatformFile> CreateNewFile(std::string_view path, FileError* error) {
+  return CreateWithDisposition(path, error, CREATE_NEW, true);
 }
 
 std::unique_ptr<PlatformReadFile> OpenFileForReading(std::string_view path, FileError* error) {
@@ -181,28 +255,6 @@ bool MakeDirectory(std::string_view path, FileError* error) {
   }
   *error = FileErrorFromSystem(GetLastError());
   return false;
-}
-
-bool MakeFileNormal(std::string_view path) {
-  const DWORD attributes = Attributes(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  return SetFileAttributesW(WideFromText(path).c_str(), FILE_ATTRIBUTE_NORMAL) != FALSE;
-}
-
-bool SetLastWriteTime(std::string_view path, DosDateTime stamp) {
-  FILETIME local, universal;
-  if (!DosDateTimeToFileTime(static_cast<WORD>(stamp >> 16), static_cast<WORD>(stamp & 0xFFFF),
-                             &local) ||
-      !LocalFileTimeToFileTime(&local, &universal))
-    return false;
-  if (path.empty()) return false;
-  HANDLE handle = CreateFileW(WideFromText(path).c_str(), FILE_WRITE_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool set = SetFileTime(handle, nullptr, nullptr, &universal) != FALSE;
-  CloseHandle(handle);
-  return set;
 }
 
 FileError ReplaceFile(std::string_view from, std::string_view to) {

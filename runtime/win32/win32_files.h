@@ -12,8 +12,12 @@
 FileError FileErrorFromSystem(DWORD code);
 
 // Creates or empties `path` for writing, shared with nobody; null on
-// failure, with the reason in `error` when given.
-std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error);
+// failure, with the reason in `error` when given. A `movable` file is opened
+// so that closeAndMoveOver can rename it through its handle.
+std::unique_ptr<PlatformFile> CreateFileForWriting(std::string_view path, FileError* error,
+                                                   bool movable = false);
+// The same for a name that no file or folder has yet; Exists when one has.
+std::unique_ptr<PlatformFile> CreateNewFile(std::string_view path, FileError* error);
 
 // Opens an existing file for reading, shared with other readers only.
 std::unique_ptr<PlatformReadFile> OpenFileForReading(std::string_view path, FileError* error);
@@ -26,12 +30,6 @@ bool FileRefusesCreate(std::string_view path);
 // Creates one folder (a final "\" is accepted); false with the reason in
 // `error` when it is not made.
 bool MakeDirectory(std::string_view path, FileError* error);
-
-// Clears read-only, hidden and system.
-bool MakeFileNormal(std::string_view path);
-
-// Sets when the file was last written; `stamp` is MS-DOS local time.
-bool SetLastWriteTime(std::string_view path, DosDateTime stamp);
 
 // Moves `from` over `to` in one step; a read-only or hidden file at `to` is
 // replaced too, and keeps its attributes when the move fails.

@@ -273,7 +273,12 @@ std::unique_ptr<PlatformReadFile> Win32Platform::openFileForReading(std::string_
 }
 
 std::unique_ptr<PlatformFile> Win32Platform::createFile(std::string_view path, FileError* error) {
-  return CreateFileForWriting(path, error);
+  // The files made here are temporary ones that take another's place.
+  return CreateFileForWriting(path, error, true);
+}
+
+std::unique_ptr<PlatformFile> Win32Platform::createNewFile(std::string_view path, FileError* error) {
+  return CreateNewFile(path, error);
 }
 
 bool Win32Platform::fileExists(std::string_view path) { return FileExists(path); }
@@ -281,12 +286,6 @@ bool Win32Platform::fileExists(std::string_view path) { return FileExists(path);
 bool Win32Platform::folderExists(std::string_view path) { return FolderExists(path); }
 
 bool Win32Platform::fileRefusesCreate(std::string_view path) { return FileRefusesCreate(path); }
-
-bool Win32Platform::makeFileNormal(std::string_view path) { return MakeFileNormal(path); }
-
-bool Win32Platform::setFileTime(std::string_view path, DosDateTime stamp) {
-  return SetLastWriteTime(path, stamp);
-}
 
 FileError Win32Platform::replaceFile(std::string_view from, std::string_view to) {
   return ReplaceFile(from, to);

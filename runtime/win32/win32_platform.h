@@ -61,11 +61,10 @@ class Win32Platform final : public Platform {
   std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
                                                        FileError* error) override;
   std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
+  std::unique_ptr<PlatformFile> createNewFile(std::string_view path, FileError* error) override;
   bool fileExists(std::string_view path) override;
   bool folderExists(std::string_view path) override;
   bool fileRefusesCreate(std::string_view path) override;
-  bool makeFileNormal(std::string_view path) override;
-  bool setFileTime(std::string_view path, DosDateTime stamp) override;
   FileError replaceFile(std::string_view from, std::string_view to) override;
   bool deleteFile(std::string_view path) override;
   FileError lastFolderError() override;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/platform.h"
@@ -213,6 +214,23 @@ inline const OperationCase kOperationCases[] = {
        Expect(failures, error == FileError::BadPath, "not BadPath");
      },
      nullptr},
+    {"createNewFile makes only a file that is not there",
+     [](Bench& bench, Platform& platform, Failures& failures) {
+       FileError error = FileError::Other;
+       std::unique_ptr<PlatformFile> file = platform.createNewFile(bench.at("Data\\new.bin"), &error);
+       Expect(failures, file && error == FileError::None, "not created");
+       if (file) file->write(kBlock.data(), kBlock.size());
+       file.reset();
+       Expect(failures, bench.readFile(bench.at("Data\\new.bin")) == kBlock, "wrong content");
+       for (const char* taken : {"Data\\old.bin", "Data\\hidden.bin", "Data"}) {
+         Expect(failures, !platform.createNewFile(bench.at(taken), &error), std::string("opened ") + taken);
+         Expect(failures, error == FileError::Exists, std::string("not Exists for ") + taken);
+       }
+       Expect(failures, bench.readFile(bench.at("Data\\old.bin")) == kOld, "the file there changed");
+       Expect(failures, !platform.createNewFile(bench.at("Nowhere\\new.bin"), &error) &&
+                            error == FileError::NoFolder, "a missing folder not NoFolder");
+     },
+     nullptr},
     {"openFileForReading reads, seeks and tells its size",
      [](Bench& bench, Platform& platform, Failures& failures) {
        bench.putFile(bench.at("Data\\ten.bin"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -262,25 +280,6 @@ inline const OperationCase kOperationCases[] = {
        Expect(failures, !platform.folderExists(bench.at("Nowhere")), "missing folder found");
      },
      nullptr},
-    {"makeFileNormal lets read-only and hidden files be replaced",
-     [](Bench& bench, Platform& platform, Failures& failures) {
-       FileError error = FileError::Other;
-       Expect(failures, platform.makeFileNormal(bench.at("Data\\readonly.bin")), "read-only kept");
-       Expect(failures, platform.createFile(bench.at("Data\\readonly.bin"), &error) != nullptr,
-              "the read-only file stays refused");
-       Expect(failures, platform.makeFileNormal(bench.at("Data\\hidden.bin")), "hidden kept");
-       Expect(failures, platform.createFile(bench.at("Data\\hidden.bin"), &error) != nullptr,
-              "the hidden file stays refused");
-       Expect(failures, !platform.makeFileNormal(bench.at("Data\\none.bin")), "a missing file");
-     },
-     nullptr},
-    {"setFileTime sets when the file was written",
-     [](Bench& bench, Platform& platform, Failures& failures) {
-       Expect(failures, platform.setFileTime(bench.at("Data\\old.bin"), kStamp), "not set");
-       Expect(failures, bench.writtenStamp(bench.at("Data\\old.bin")) == kStamp, "another stamp");
-       Expect(failures, !platform.setFileTime(bench.at("Data\\none.bin"), kStamp), "a missing file");
-     },
-     nullptr},
     {"replaceFile moves a file over a read-only one",
      [](Bench& bench, Platform& platform, Failures& failures) {
        bench.putFile(bench.at("Data\\new.tmp"), kBlock);
@@ -307,6 +306,54 @@ inline const OperationCase kOperationCases[] = {
        bench.putFile(bench.at("Data\\new.tmp"), kBlock);
        Expect(failures, platform.replaceFile(bench.at("Data\\new.tmp"), bench.at("Data\\locked.bin")) ==
                             FileError::InUse, "not InUse");
+       bench.releaseHolds();
+       Expect(failures, bench.readFile(bench.at("Data\\locked.bin")) == kLocked, "the held file changed");
+       Expect(failures, bench.readFile(bench.at("Data\\new.tmp")) == kBlock, "the moved file changed");
+     },
+     nullptr},
+    {"an open file is stamped and moved over a read-only one",
+     [](Bench& bench, Platform& platform, Failures& failures) {
+       FileError error = FileError::Other;
+       std::unique_ptr<PlatformFile> file = platform.createFile(bench.at("Data\\new.tmp"), &error);
+       Expect(failures, file != nullptr, "not created");
+       if (!file) return;
+       Expect(failures, file->write(kBlock.data(), kBlock.size()) == kBlock.size(), "short write");
+       Expect(failures, file->setWrittenTime(kStamp), "not stamped");
+       Expect(failures, file->closeAndMoveOver(bench.at("Data\\readonly.bin")) == FileError::None,
+              "not moved");
+       file.reset();
+       Expect(failures, bench.readFile(bench.at("Data\\readonly.bin")) == kBlock, "wrong content");
+       Expect(failures, bench.writtenStamp(bench.at("Data\\readonly.bin")) == kStamp, "another stamp");
+       Expect(failures, !bench.readFile(bench.at("Data\\new.tmp")), "the moved file stayed");
+     },
+     nullptr},
+    {"an open file is moved over a hidden one and onto a new name",
+     [](Bench& bench, Platform& platform, Failures& failures) {
+       FileError error = FileError::Other;
+       // The second in the folder whose name ends in the byte of "\".
+       const std::pair<const char*, const char*> moves[] = {{"Data", "hidden.bin"},
+                                                            {"文件夹 錦", "fresh.bin"}};
+       for (const auto& [folder, name] : moves) {
+         const Text target = bench.at(folder) + "\\" + name;
+         std::unique_ptr<PlatformFile> file = platform.createFile(bench.at(folder) + "\\new.tmp", &error);
+         Expect(failures, file != nullptr, "not created");
+         if (!file) return;
+         file->write(kBlock.data(), kBlock.size());
+         Expect(failures, file->closeAndMoveOver(target) == FileError::None, "not moved to " + target);
+         Expect(failures, bench.readFile(target) == kBlock, "wrong content in " + target);
+       }
+     },
+     nullptr},
+    {"an open file moved over a file held open is InUse and changes neither",
+     [](Bench& bench, Platform& platform, Failures& failures) {
+       FileError error = FileError::Other;
+       std::unique_ptr<PlatformFile> file = platform.createFile(bench.at("Data\\new.tmp"), &error);
+       Expect(failures, file != nullptr, "not created");
+       if (!file) return;
+       file->write(kBlock.data(), kBlock.size());
+       Expect(failures, file->closeAndMoveOver(bench.at("Data\\locked.bin")) == FileError::InUse,
+              "not InUse");
+       file.reset();
        bench.releaseHolds();
        Expect(failures, bench.readFile(bench.at("Data\\locked.bin")) == kLocked, "the held file changed");
        Expect(failures, bench.readFile(bench.at("Data\\new.tmp")) == kBlock, "the moved file changed");

@@ -82,8 +82,6 @@ TEST_F(FileRules, RefusalsSayWhy) {
   EXPECT_EQ(sim.lastFolderError(), FileError::NoFolder);
   EXPECT_FALSE(sim.createDirectory("\\\\server\\share"));
   EXPECT_EQ(sim.lastFolderError(), FileError::BadPath);
-  EXPECT_TRUE(sim.setFileTime(kFile, 0x58B163C0u));
-  EXPECT_EQ(files().fileTime(kFile), 0x58B163C0u);
 }
 
 }  // namespace

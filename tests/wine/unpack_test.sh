@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The installer's unpacking and shortcuts on Windows itself: makes real
+# archives with Python's zipfile (unpack_cases.py), has unpack_tool.exe
+# unpack them through the runtime's ZIP control into real folders below
+# "C:\Program Files\测试 安装" of a fresh Wine prefix of its own (the Wine
+# that the program's build needs, tests/wine/wine_env.sh) and make links
+# there, then checks that nothing landed outside the destinations and reads
+# the links back with lnkinfo.
+#
+#   unpack_test.sh --exe unpack_tool.exe --work DIR
+#
+# Wine runs in the zh_CN.UTF-8 locale: Wine writes a link's local path in
+# the ANSI code page of its locale, and only with 936 do Chinese folder
+# names survive in it (scripts/install-deps.sh makes the locale). The ZIP
+# control lives on a window, so a virtual screen is started. Everything it
+# makes stays in DIR; it ends only the Wine server of its own prefix and its
+# own Xvfb.
+set -uo pipefail
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --exe) exe="$2"; shift 2 ;;
+    --work) work="$2"; shift 2 ;;
+    *) echo "unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+: "${exe:?--exe}" "${work:?--work}"
+here="$(cd "$(dirname "$0")" && pwd)"
+cases="$here/unpack_cases.py"
+
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  echo "FAIL the zh_CN.UTF-8 locale is missing (scripts/install-deps.sh makes it)"
+  exit 1
+fi
+
+rm -rf "$work"
+mkdir -p "$work/cases" "$work/home"
+source "$here/wine_env.sh"
+wine_env_use "$exe" "$work/prefix" || exit 1
+wine_env_describe "$exe"
+export HOME="$work/home" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+
+# Windows refuses to write a read-only file whoever asks; Wine leaves that to
+# the Unix permissions, which do not hold root back. So root runs it as nobody.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+fi
+in_prefix() {
+  "${as_user[@]}" env WINEPREFIX="$WINEPREFIX" WINEARCH="$WINEARCH" WINELOADER="$WINELOADER" \
+    WINESERVER="$WINESERVER" WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" \
+    HOME="$HOME" LANG="$LANG" LC_ALL="$LC_ALL" DISPLAY="${DISPLAY:-}" "$@"
+}
+
+cleanup() {
+  local code=$?
+  [ -d "$WINEPREFIX" ] && in_prefix "$WINESERVER" -k >/dev/null 2>&1
+  wine_env_stop
+  exit "$code"
+}
+trap cleanup EXIT
+
+wine_env_start_screen 640x480 "$work/screen" || exit 1
+[ "$(id -u)" -eq 0 ] && chown -R nobody: "$work"
+if ! in_prefix "$WINELOADER" wineboot -i >"$work/wineboot.log" 2>&1; then
+  echo "FAIL wineboot (see $work/wineboot.log)"
+  exit 1
+fi
+in_prefix "$WINESERVER" -w
+drive_c="$WINEPREFIX/drive_c"
+if ! python3 "$cases" make --work "$work/cases" --drive-c "$drive_c"; then
+  echo "FAIL the cases could not be made"
+  exit 1
+fi
+
+# What a hostile entry could reach: the prefix, the work folder, the Unix
+# root (Z:\), and the tool's own folder, its current one.
+snapshot() {
+  python3 "$cases" snapshot --out "$1" --tree "$work/prefix" --tree "$work/cases" --tree "$HOME" \
+    --top / --top "$(dirname "$exe")"
+}
+snapshot "$work/before.txt"
+in_prefix "$WINELOADER" "$exe" "$(sed 's|/|\\|g; s|^|Z:|' <<<"$work/cases/cases.txt")" \
+  >"$work/output.txt" 2>"$work/wine.log"
+code=$?
+in_prefix "$WINESERVER" -w
+snapshot "$work/after.txt"
+cat "$work/output.txt"
+failed=0
+[ "$code" -eq 0 ] || { echo "unpack_tool.exe ended with $code (see $work/wine.log)"; failed=1; }
+
+python3 "$cases" check-escapes --work "$work/cases" --drive-c "$drive_c" \
+  --before "$work/before.txt" --after "$work/after.txt" || failed=1
+python3 "$cases" check-links --work "$work/cases" --drive-c "$drive_c" || failed=1
+exit "$failed"
