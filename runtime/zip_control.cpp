@@ -84,8 +84,18 @@ class TemporaryFile {
     if (!path_.empty() && !moved_) platform_.deleteFile(path_);
   }
 
-  // Creates a new file beside `target`, under a name no file or folder has.
+  // Where no earlier copy stands there is nothing to keep whole: the file is
+  // written in its place (and removed again on failure), which spares a move
+  // per file. Otherwise a new file beside `target`, under a name no file or
+  // folder has.
   FileError create(std::string_view target) {
+    FileError inPlaceError = FileError::None;
+    file_ = platform_.createNewFile(target, &inPlaceError);
+    if (file_) {
+      path_ = Text(target);
+      inPlace_ = true;
+      return FileError::None;
+    }
     const std::string_view folder = FolderOf(target);
     for (int k = 1; k <= 1000; ++k) {
       Text candidate = JoinTexts({folder, "~zorvane", ToText(k), ".tmp"});
@@ -101,6 +111,11 @@ class TemporaryFile {
   PlatformFile& file() { return *file_; }
   // Closes it and moves it over `target`; on failure it is removed later.
   FileError moveOver(std::string_view target) {
+    if (inPlace_) {
+      file_.reset();
+      moved_ = true;
+      return FileError::None;
+    }
     const FileError error = file_->closeAndMoveOver(target);
     file_.reset();
     moved_ = error == FileError::None;
@@ -111,6 +126,7 @@ class TemporaryFile {
   Platform& platform_;
   std::unique_ptr<PlatformFile> file_;
   Text path_;
+  bool inPlace_ = false;
   bool moved_ = false;
 };
 

@@ -312,7 +312,17 @@ INSTANTIATE_TEST_SUITE_P(
                                                    .data = BytesOf("the new program"),
                                                    .crc = 0xDEADBEEF}}));
                     },
-                    kProduct, 0, UnpackFailure::ArchiveDamaged, {}, EarlierCopyStays}),
+                    kProduct, 0, UnpackFailure::ArchiveDamaged, {}, EarlierCopyStays},
+        // Written in its place where no earlier copy stood, and taken away
+        // again when it turns out bad.
+        FailureCase{"crc mismatch of a new file leaves no file",
+                    [](SimFileSystem& f) {
+                      PutArchive(f, MakeZip({{.name = "Zorvane.exe",
+                                              .data = BytesOf("the new program"),
+                                              .crc = 0xDEADBEEF}}));
+                    },
+                    kProduct, 0, UnpackFailure::ArchiveDamaged, {},
+                    [](const SimFileSystem& f) { EXPECT_FALSE(f.isFile(kOld)); }}),
     NamedBy<&FailureCase::what>());
 
 }  // namespace
