@@ -25,6 +25,7 @@
 #include "runtime/win32/text_convert.h"
 #include "runtime/win32/win32_platform.h"
 #include "tests/runtime/file_cases.h"
+#include "tests/wine/saved_link.h"
 
 namespace {
 
@@ -221,40 +222,6 @@ void CheckSpecialFolders(Win32Platform& platform, const std::wstring& root) {
 
 // --- Shell links, program starts, the folder test ---------------------------
 
-struct SavedLink {
-  std::wstring target, description, arguments, folder;
-  int show = 0;
-};
-
-std::optional<SavedLink> LoadLink(const Text& path) {
-  IShellLinkW* link = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                              reinterpret_cast<void**>(&link))))
-    return std::nullopt;
-  IPersistFile* file = nullptr;
-  std::optional<SavedLink> saved;
-  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-      SUCCEEDED(file->Load(WideFromText(path).c_str(), STGM_READ))) {
-    wchar_t text[MAX_PATH + 1] = {};
-    SavedLink got;
-    link->GetPath(text, MAX_PATH, nullptr, 0);
-    got.target = text;
-    text[0] = 0;
-    link->GetDescription(text, MAX_PATH);
-    got.description = text;
-    text[0] = 0;
-    link->GetArguments(text, MAX_PATH);
-    got.arguments = text;
-    text[0] = 0;
-    link->GetWorkingDirectory(text, MAX_PATH);
-    got.folder = text;
-    link->GetShowCmd(&got.show);
-    saved = got;
-  }
-  if (file) file->Release();
-  link->Release();
-  return saved;
-}
 
 // The show command as the link file holds it; a reader takes any but 1, 3
 // and 7 for 1.
@@ -275,7 +242,7 @@ void CheckShellLinks(Win32Platform& platform, const Text& root, const Text& plai
   file_cases::Failures failures;
   const ShellLink full{target, "Zorvane-Tessarine-辅助工具", "--mark x", root};
   file_cases::Expect(failures, platform.saveShellLink(folder + "\\Zorvane.lnk", full), "not saved");
-  std::optional<SavedLink> saved = LoadLink(folder + "\\Zorvane.lnk");
+  std::optional<SavedLink> saved = LoadLink(WideFromText(folder + "\\Zorvane.lnk"));
   file_cases::Expect(failures, saved.has_value(), "cannot be read back");
   if (saved) {
     file_cases::Expect(failures, saved->target == WideFromText(target), "target");
@@ -286,7 +253,7 @@ void CheckShellLinks(Win32Platform& platform, const Text& root, const Text& plai
   file_cases::Expect(failures, SavedShowCommand(folder + "\\Zorvane.lnk") == SW_SHOW, "show command");
   const ShellLink bare{target, "Zorvane-卸载程序", "", ""};
   file_cases::Expect(failures, platform.saveShellLink(folder + "\\卸载.lnk", bare), "bare not saved");
-  saved = LoadLink(folder + "\\卸载.lnk");
+  saved = LoadLink(WideFromText(folder + "\\卸载.lnk"));
   file_cases::Expect(failures, saved && saved->arguments.empty() && saved->folder.empty(),
                      "a bare link got arguments or a folder");
   file_cases::Expect(failures, !platform.saveShellLink(root + "\\Nowhere\\x.lnk", bare),

@@ -27,28 +27,18 @@ wine_env_use "$exe" "$work/prefix" || exit 1
 wine_env_describe "$exe"
 export HOME="$work/home"
 
-# Windows refuses to write a read-only file whoever asks; Wine leaves that to
-# the Unix permissions, which do not hold root back. So root runs it as nobody.
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R nobody: "$work"
-  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
-fi
-in_prefix() {
-  "${as_user[@]}" env WINEPREFIX="$WINEPREFIX" WINEARCH="$WINEARCH" WINELOADER="$WINELOADER" \
-    WINESERVER="$WINESERVER" HOME="$HOME" "$@"
-}
+wine_env_hand_over "$work"
 
 cleanup() {
   local code=$?
-  [ -d "$WINEPREFIX" ] && in_prefix "$WINESERVER" -k >/dev/null 2>&1
+  [ -d "$WINEPREFIX" ] && wine_env_run "$WINESERVER" -k >/dev/null 2>&1
   exit "$code"
 }
 trap cleanup EXIT
 
 # The cases' folder as Wine's drive Z: (the Unix root) names it.
 root="Z:${work//\//\\}\\cases"
-in_prefix "$WINELOADER" "$exe" "$root" >"$work/output.txt" 2>"$work/wine.log"
+wine_env_run "$WINELOADER" "$exe" "$root" >"$work/output.txt" 2>"$work/wine.log"
 code=$?
 cat "$work/output.txt"
 [ "$code" -eq 0 ] || { echo "file_operations.exe ended with $code (see $work/wine.log)"; exit 1; }

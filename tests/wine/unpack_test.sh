@@ -40,33 +40,21 @@ wine_env_use "$exe" "$work/prefix" || exit 1
 wine_env_describe "$exe"
 export HOME="$work/home" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 
-# Windows refuses to write a read-only file whoever asks; Wine leaves that to
-# the Unix permissions, which do not hold root back. So root runs it as nobody.
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
-fi
-in_prefix() {
-  "${as_user[@]}" env WINEPREFIX="$WINEPREFIX" WINEARCH="$WINEARCH" WINELOADER="$WINELOADER" \
-    WINESERVER="$WINESERVER" WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" \
-    HOME="$HOME" LANG="$LANG" LC_ALL="$LC_ALL" DISPLAY="${DISPLAY:-}" "$@"
-}
-
 cleanup() {
   local code=$?
-  [ -d "$WINEPREFIX" ] && in_prefix "$WINESERVER" -k >/dev/null 2>&1
+  [ -d "$WINEPREFIX" ] && wine_env_run "$WINESERVER" -k >/dev/null 2>&1
   wine_env_stop
   exit "$code"
 }
 trap cleanup EXIT
 
 wine_env_start_screen 640x480 "$work/screen" || exit 1
-[ "$(id -u)" -eq 0 ] && chown -R nobody: "$work"
-if ! in_prefix "$WINELOADER" wineboot -i >"$work/wineboot.log" 2>&1; then
+wine_env_hand_over "$work"
+if ! wine_env_run "$WINELOADER" wineboot -i >"$work/wineboot.log" 2>&1; then
   echo "FAIL wineboot (see $work/wineboot.log)"
   exit 1
 fi
-in_prefix "$WINESERVER" -w
+wine_env_run "$WINESERVER" -w
 drive_c="$WINEPREFIX/drive_c"
 if ! python3 "$cases" make --work "$work/cases" --drive-c "$drive_c"; then
   echo "FAIL the cases could not be made"
@@ -80,10 +68,10 @@ snapshot() {
     --top / --top "$(dirname "$exe")"
 }
 snapshot "$work/before.txt"
-in_prefix "$WINELOADER" "$exe" "$(sed 's|/|\\|g; s|^|Z:|' <<<"$work/cases/cases.txt")" \
+wine_env_run "$WINELOADER" "$exe" "$(sed 's|/|\\|g; s|^|Z:|' <<<"$work/cases/cases.txt")" \
   >"$work/output.txt" 2>"$work/wine.log"
 code=$?
-in_prefix "$WINESERVER" -w
+wine_env_run "$WINESERVER" -w
 snapshot "$work/after.txt"
 cat "$work/output.txt"
 failed=0

@@ -39,6 +39,7 @@
 #include "runtime/win32/text_convert.h"
 #include "runtime/win32/win32_platform.h"
 #include "runtime/zip_control.h"
+#include "tests/wine/saved_link.h"
 
 namespace {
 
@@ -256,38 +257,6 @@ void RunUnpackCase(const UnpackCase& c) {
 
 // --- Shell links ------------------------------------------------------------
 
-struct SavedLink {
-  std::wstring target, description, arguments, folder;
-};
-
-std::optional<SavedLink> LoadLink(const std::wstring& path) {
-  IShellLinkW* link = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                              reinterpret_cast<void**>(&link))))
-    return std::nullopt;
-  IPersistFile* file = nullptr;
-  std::optional<SavedLink> saved;
-  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-      SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
-    wchar_t text[MAX_PATH + 1] = {};
-    SavedLink got;
-    link->GetPath(text, MAX_PATH, nullptr, 0);
-    got.target = text;
-    text[0] = 0;
-    link->GetDescription(text, MAX_PATH);
-    got.description = text;
-    text[0] = 0;
-    link->GetArguments(text, MAX_PATH);
-    got.arguments = text;
-    text[0] = 0;
-    link->GetWorkingDirectory(text, MAX_PATH);
-    got.folder = text;
-    saved = got;
-  }
-  if (file) file->Release();
-  link->Release();
-  return saved;
-}
 
 // The show command as the link file holds it: a reader's GetShowCmd takes
 // any but 1, 3 and 7 for 1.

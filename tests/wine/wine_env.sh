@@ -189,6 +189,23 @@ wine_env_temp_dir() {
 
 # Ends what wine_env_* started: every process of our prefix (it is ours
 # alone, so its server and programs are too) and our Xvfb. Safe to call twice.
+# Windows refuses to write a read-only file whoever asks; Wine leaves that to
+# the Unix permissions, which do not hold root back. So a test that needs
+# the refusal runs its Wine commands through wine_env_run, which drops to
+# nobody when we are root (with the environment as it is), after handing its
+# work folder over with wine_env_hand_over DIR.
+wine_env_run() {
+  if [ "$(id -u)" -eq 0 ]; then
+    setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups "$@"
+  else
+    "$@"
+  fi
+}
+
+wine_env_hand_over() {
+  [ "$(id -u)" -ne 0 ] || chown -R nobody: "$1"
+}
+
 wine_env_stop() {
   if [ -n "${WINESERVER:-}" ] && [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     "$WINESERVER" -k >/dev/null 2>&1 || true
