@@ -21,9 +21,7 @@ runs=${1:-5}
 source tests/wine/wine_env.sh
 source tests/wine/installer_ui.sh
 wine_env_choose_build || exit 1
-build=windows
-[ "$ZORVANE_WINE_ARCH" = win64 ] && build=windows64
-exe="$PWD/build/$build/product/ZorvaneSetup.exe"
+exe="$PWD/$(wine_env_build_folder)/product/ZorvaneSetup.exe"
 [ -f "$exe" ] || { echo "build it first: scripts/test.sh" >&2; exit 2; }
 
 readonly ideal_install=2850 ideal_finish=1640

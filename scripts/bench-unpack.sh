@@ -15,9 +15,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-5}
 source tests/wine/wine_env.sh
 wine_env_choose_build || exit 1
-build=windows
-[ "$ZORVANE_WINE_ARCH" = win64 ] && build=windows64
-exe="$PWD/build/$build/tests/wine/unpack_tool.exe"
+exe="$PWD/$(wine_env_build_folder)/tests/wine/unpack_tool.exe"
 [ -f "$exe" ] || { echo "build it first: scripts/test.sh" >&2; exit 2; }
 command -v unzip >/dev/null || { echo "unzip is missing: scripts/install-deps.sh" >&2; exit 2; }
 

@@ -18,8 +18,7 @@ else
   # Not left out: the Wine tests run anyway and fail with the reason.
   echo "test: no Wine can run the Wine tests here; they will fail" >&2
 fi
-wine_build=build/windows
-[ "$ZORVANE_WINE_ARCH" = win64 ] && wine_build=build/windows64
+wine_build=$(wine_env_build_folder)
 
 # The cross builds first: the native build's tests check and run what they
 # made. The twin is always built, so that the 64-bit code keeps compiling.

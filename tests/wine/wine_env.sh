@@ -60,6 +60,12 @@ wine_env_why_not() {
   echo "$name does not start here ($loader: ${said##*"$loader": })"
 }
 
+# The cross build folder (relative to the source folder) whose programs the
+# chosen Wine runs; call after wine_env_choose_build.
+wine_env_build_folder() {
+  if [ "$ZORVANE_WINE_ARCH" = win64 ]; then echo build/windows64; else echo build/windows; fi
+}
+
 # Sets ZORVANE_WINE_ARCH to the Wine the tests use on this machine: win32 (the
 # i686 product) where it runs, win64 (the x86-64 twin) where it does not, or
 # what ZORVANE_WINE_BUILD forces. Fails with a message on stderr when the
