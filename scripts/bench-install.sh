@@ -39,11 +39,8 @@ wine_env_describe "$exe"
 wine_env_start_screen "${ui_screen_w}x${ui_screen_h}" "$work" || exit 1
 wine_env_make_prefix "$work/wineboot.log" || exit 1
 drive_d="$work/drive_d"
-mkdir -p "$drive_d"
-ln -sfn "$drive_d" "$WINEPREFIX/dosdevices/d:"
-desktop="$WINEPREFIX/drive_c/users/$(whoami)/Desktop"
-[ -L "$desktop" ] && rm "$desktop"
-mkdir -p "$desktop"
+ui_prepare_drives "$drive_d"
+desktop="$ui_desktop"
 "$WINESERVER" -p  # stays up between runs: the warm case
 "$WINELOADER" cmd /c exit >/dev/null 2>&1
 

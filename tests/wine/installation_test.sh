@@ -68,15 +68,11 @@ wine_env_describe "$exe"
 wine_env_start_screen "${ui_screen_w}x${ui_screen_h}" "$work" || exit 1
 wine_env_make_prefix "$work/wineboot.log" || exit 1
 
-# Drive D: is a folder of this test. Wine links the desktop to the Unix home;
-# the installer's links go into a folder of the prefix instead.
+# Drive D: is a folder of this test.
 drive_d="$work/drive_d"
-mkdir -p "$drive_d"
-ln -sfn "$drive_d" "$WINEPREFIX/dosdevices/d:"
+ui_prepare_drives "$drive_d"
 user_dir="$WINEPREFIX/drive_c/users/$(whoami)"
-desktop="$user_dir/Desktop"
-[ -L "$desktop" ] && rm "$desktop"
-mkdir -p "$desktop"
+desktop="$ui_desktop"
 start_menu="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu"
 
 expected_program="$work/expected_Zorvane.exe"

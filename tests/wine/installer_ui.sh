@@ -104,3 +104,14 @@ ui_answer_box() {
   xdotool click 1
 }
 ui_box_shown() { [ -n "$(xdotool search --onlyvisible --name '^提示:$' 2>/dev/null)" ]; }
+
+# Gives the prefix a drive D: that is the folder DIR, and a desktop folder of
+# its own (Wine links the desktop to the Unix home; the installer's links go
+# into the prefix instead). Sets ui_desktop. Call after wine_env_make_prefix.
+ui_prepare_drives() {
+  mkdir -p "$1"
+  ln -sfn "$1" "$WINEPREFIX/dosdevices/d:"
+  ui_desktop="$WINEPREFIX/drive_c/users/$(whoami)/Desktop"
+  [ -L "$ui_desktop" ] && rm "$ui_desktop"
+  mkdir -p "$ui_desktop"
+}
