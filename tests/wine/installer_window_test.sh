@@ -90,7 +90,10 @@ find_window() {
 }
 window_at() { find_window "$1" "$2" && [ "${found#* }" = "$3 $4" ]; }
 
-timeout 30 xdotool search --sync --onlyvisible --name '^Zorvane$' >/dev/null \
+# Polled rather than `xdotool search --sync`, which dies on an X error when a
+# window it is looking at goes away meanwhile (Wine's own helper windows do).
+window_titled_zorvane() { [ -n "$(xdotool search --onlyvisible --name '^Zorvane$' 2>/dev/null)" ]; }
+poll 30 window_titled_zorvane \
   || stop "no window titled Zorvane within 30 s (see $work/setup.log)"
 # The opening transition zooms the window in; it settles at its own size.
 if poll 10 window_at "$window_w" "$window_h" "$window_x" "$window_y"; then
