@@ -62,16 +62,18 @@ class InstallerFixture : public testing::Test {
   }
 
   // The user presses (or clicks) the middle of a control, found where it
-  // is drawn at that moment.
-  void pressOn(uint64_t time, std::string control) {
-    sim.at(time, [this, control] {
+  // is drawn when the press is taken. A press due while the program is
+  // blocked is taken late, and a click's release follows it, not the time
+  // asked for: else the release would come first and the click never end.
+  void pressOn(uint64_t time, std::string control) { touch(time, std::move(control), false); }
+  void clickOn(uint64_t time, std::string control) { touch(time, std::move(control), true); }
+  // Both of them: a press at `time`, and for a click its release 50 ms after.
+  void touch(uint64_t time, std::string control, bool click) {
+    sim.at(time, [this, control, click] {
       const Rect r = sim.screen().window(kInstallerWindowId)->control(control).rect;
       sim.press(sim.now(), kInstallerWindowId, r.left + r.width / 2, r.top + r.height / 2);
+      if (click) sim.release(sim.now() + 50);
     });
-  }
-  void clickOn(uint64_t time, std::string control) {
-    pressOn(time, std::move(control));
-    sim.release(time + 50);
   }
 
   static constexpr const char* kTempArchive = "C:\\Users\\Tester\\AppData\\Local\\Temp\\tmp.zip";
