@@ -1,6 +1,8 @@
 // Whole installations on the virtual clock, from the first page to the exit:
 // the user's clicks, the folds, the unpacking (the ZIP control scripted to
 // unpack the one program), the finish page and the ways out.
+#include <algorithm>
+
 #include "tests/support/case_names.h"
 #include "tests/support/deploy_fixture.h"
 #include "tests/support/zip_control_stub.h"
@@ -93,6 +95,8 @@ TEST_F(WholeInstallation, TheDefaultPathFromInstallNowToTheStartedProgram) {
   EXPECT_FALSE(start.wait);
   EXPECT_EQ(start.readyTimeoutMs, 1000u);
   EXPECT_TRUE(start.started);
+  // The link only once the program's wait is over.
+  EXPECT_EQ(sim.linkSaved(kWebsiteLink), start.time + 300);
   std::optional<SimShellLink> website = sim.readShellLink(kWebsiteLink);
   ASSERT_TRUE(website);
   EXPECT_EQ(website->target, WebsiteAddress);
@@ -168,19 +172,42 @@ TEST_F(WholeInstallation, AMissingProgramIsNotWaitedForAndTheClosingFollows) {
   EXPECT_EQ(result.endTime, kFinishClick + 50 + kFinishPath);
 }
 
-// A second click, queued while the installed program was getting ready,
-// reaches the finish button during the closing: it starts nothing twice.
-TEST_F(WholeInstallation, AFinishClickDuringTheClosingIsIgnored) {
+// Input queued while the installed program was getting ready reaches the
+// window during the closing: it starts nothing twice, asks nothing, and the
+// one closing keeps its pace.
+struct QueuedInput {
+  const char* what;
+  const char* control;
+  bool click;  // else a press
+};
+
+class QueuedBehindTheProgramStart : public WholeInstallation,
+                                    public testing::WithParamInterface<QueuedInput> {};
+
+TEST_P(QueuedBehindTheProgramStart, IsIgnored) {
+  const QueuedInput& input = GetParam();
   clickOn(kInstall, "立即安装");
   sim.setProgramRunTime(300);
   clickOn(kFinishClick, "立即体验");
-  clickOn(kFinishClick + 100, "立即体验");
-  clickOn(kFinishClick + 120, "完成安装");
+  const uint64_t queued = kFinishClick + 100;
+  input.click ? clickOn(queued, input.control) : pressOn(queued, input.control);
+  sim.answerNextMessageBox(1, 100);  // " 是 ", should a question open
   SimRunResult result = runInstaller(10000);
+
   EXPECT_EQ(sim.programStarts().size(), 1u);
+  EXPECT_TRUE(sim.messageBoxes().empty());
+  const auto closingFrames = std::count_if(sim.frames().begin(), sim.frames().end(),
+                                           [](const TransitionFrame& f) { return f.time > kFinishClick; });
+  EXPECT_EQ(closingFrames, 7) << "one closing of the installer window";
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.endTime, kFinishClick + 50 + 300 + kFinishPath);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, QueuedBehindTheProgramStart,
+                         testing::Values(QueuedInput{"the same button again", "立即体验", true},
+                                         QueuedInput{"the other finish button", "完成安装", true},
+                                         QueuedInput{"the close mark", "关闭", false}),
+                         NamedBy<&QueuedInput::what>());
 
 TEST_F(WholeInstallation, AFailedUnpackingStaysOnTheProgressPageWithTheCloseMarkAsWayOut) {
   ScriptUnpack({{{0, ""}}, -1, UnpackFailure::ArchiveMissing});

@@ -2,7 +2,10 @@
 // Runs the whole installer on the simulated machine.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/install_phase.h"
 #include "app/installer_main.h"
@@ -16,7 +19,8 @@ inline std::vector<uint8_t> Bytes(ByteBlock block) {
 }
 
 // The simulated machine with a record of every height written to the
-// installer window, one entry a write (the screen record keeps changes only).
+// installer window, one entry a write (the screen record keeps changes only),
+// and of the times links were saved.
 class InstallerSim : public SimPlatform {
  public:
   struct HeightWrite {
@@ -36,8 +40,21 @@ class InstallerSim : public SimPlatform {
   }
   const std::vector<HeightWrite>& heightWrites() const { return heightWrites_; }
 
+  // Saves as the machine does, noting the time.
+  bool saveShellLink(std::string_view linkPath, const ShellLink& link) override {
+    linkSaves_.emplace_back(Text(linkPath), now());
+    return SimPlatform::saveShellLink(linkPath, link);
+  }
+  // When the link at `path` was last saved; nothing when it never was.
+  std::optional<uint64_t> linkSaved(std::string_view path) const {
+    for (auto it = linkSaves_.rbegin(); it != linkSaves_.rend(); ++it)
+      if (it->first == path) return it->second;
+    return std::nullopt;
+  }
+
  private:
   std::vector<HeightWrite> heightWrites_;
+  std::vector<std::pair<Text, uint64_t>> linkSaves_;
 };
 
 class InstallerFixture : public testing::Test {
