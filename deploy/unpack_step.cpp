@@ -12,8 +12,9 @@
 namespace {
 
 // Why the deployment did not come through, or nothing when it did. Only
-// the steps of 100 having run to their end count as success: an archive
-// that lists no entry raises 0 alone and returns 1.
+// the steps of 100 having run to their end count as success, whatever the
+// control answered: else the window would stay on the progress page with
+// nothing said.
 std::optional<InstallFailure> FailureOf(int32_t result) {
   const DeploymentOutcome& outcome = CurrentDeployment();
   if (outcome.failure) return outcome.failure;

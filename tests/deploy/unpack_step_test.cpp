@@ -43,6 +43,26 @@ TEST_F(UnpackStep, TheCarriedArchiveUnpacksIntoTheProductFolderAndMovesOn) {
   EXPECT_TRUE(sim.files().isFile(kDesktopLink));
 }
 
+// A worker still writing when the window has unfolded is waited for, at full
+// height: its archive is complete before it is opened.
+TEST_F(UnpackStep, ALateWorkerIsWaitedFor) {
+  ScriptUnpack({{{0, kProgram}, {100, kProgram}}, 1, UnpackFailure::None});
+  // Started with the window, the worker writes 2000 ms later: long after
+  // the unfolding at kUnpack.
+  sim.setThreadDelay(2000);
+  installAndUnpack();
+  size_t callsBeforeTheWorker = 0;
+  sim.at(1999, [&] { callsBeforeTheWorker = UnpackCalls().size(); });
+  runInstaller(6000);
+
+  EXPECT_EQ(callsBeforeTheWorker, 0u);
+  EXPECT_EQ(sim.screenAt(1999)->window(kInstallerWindowId)->rect.height, 450);
+  EXPECT_TRUE(sim.messageBoxes().empty());
+  EXPECT_EQ(UnpackCalls().size(), 1u);
+  EXPECT_TRUE(sim.files().isFile(kUninstaller));
+  EXPECT_TRUE(shown("分组框EX5").shown) << "moved on to the finish page";
+}
+
 // --- Failures and what the user sees ------------------------------------------------
 
 struct FailureCase {
@@ -127,27 +147,28 @@ const Text kSecond = "D:\\\\Zorvane\\Zorvane.dat";
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnpackFailed,
     testing::Values(
-        FailureCase{"archive missing", Script({{0, ""}}, -1, UnpackFailure::ArchiveMissing),
+        FailureCase{"archive missing", Script({}, -1, UnpackFailure::ArchiveMissing),
                     FailureCase::None, "安装失败：无法释放程序文件",
                     "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
                     "找不到安装数据，它可能已被其他程序删除。请重新运行安装程序。",
-                    {0}},
-        FailureCase{"archive damaged", Script({{0, ""}}, 0, UnpackFailure::ArchiveDamaged),
+                    {}},
+        FailureCase{"archive damaged or listing no entry", Script({}, 0, UnpackFailure::ArchiveDamaged),
                     FailureCase::None, "安装失败：无法释放程序文件",
                     "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
                     "安装数据已损坏。请重新下载安装程序后再试。",
-                    {0}},
-        FailureCase{"archive lists no entry", Script({{0, ""}}, 1, UnpackFailure::None),
-                    FailureCase::None, "安装失败：无法释放程序文件",
+                    {}},
+        FailureCase{"archive damaged at the second entry",
+                    Script({{0, kEntry}}, 0, UnpackFailure::ArchiveDamaged), FailureCase::None,
+                    "安装失败：无法释放程序文件",
                     "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
                     "安装数据已损坏。请重新下载安装程序后再试。",
                     {0}},
         FailureCase{"folder cannot be created",
-                    Script({{0, ""}}, 0, UnpackFailure::FolderNotCreatable), FailureCase::None,
+                    Script({}, 0, UnpackFailure::FolderNotCreatable), FailureCase::None,
                     "安装失败：无法释放程序文件",
                     "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
                     "无法创建安装目录。请重新运行安装程序，并选择其他安装目录。",
-                    {0}},
+                    {}},
         FailureCase{"program in use", Script({}, 0, UnpackFailure::FileInUse),
                     FailureCase::None, "安装失败：无法释放程序文件",
                     "无法将 Zorvane 的程序文件释放到安装目录。\r\n"

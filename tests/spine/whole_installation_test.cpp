@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, QueuedBehindTheProgramStart,
                          NamedBy<&QueuedInput::what>());
 
 TEST_F(WholeInstallation, AFailedUnpackingStaysOnTheProgressPageWithTheCloseMarkAsWayOut) {
-  ScriptUnpack({{{0, ""}}, -1, UnpackFailure::ArchiveMissing});
+  ScriptUnpack({{}, -1, UnpackFailure::ArchiveMissing});
   clickOn(kInstall, "立即安装");
   sim.answerNextMessageBox(1, 300);  // the failure's "确定"
   sim.answerNextMessageBox(1, 100);  // " 是 "
