@@ -8,7 +8,8 @@
 // The progress handler of ZIP压缩1: puts the value on the bar, shows the
 // entry written, writes the two carried programs at 90 and above, and at 100
 // makes the shortcuts and starts 时钟1. Answers false, to stop the
-// unpacking, when a carried program cannot be written.
+// unpacking, when a carried program cannot be written or the window was
+// closed during one of its pauses.
 bool OnUnpackProgress(int32_t value);
 
 // What the progress events of one unpacking came to.

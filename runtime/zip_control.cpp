@@ -338,7 +338,9 @@ class Unpacking {
 
   bool report(const Text& path, int32_t value) {
     g_lastReported = path;
-    return runtime_.raiseValueEvent(zip_, kUnpackProgressEvent, value);
+    // A window closed meanwhile (its handler may pause) wants nothing more.
+    return runtime_.raiseValueEvent(zip_, kUnpackProgressEvent, value) &&
+           runtime_.alive(zip_.window) != nullptr;
   }
 
   UnpackFailure unpackEntry(unzFile zip, ZipFileAccess& access, Text* written) {

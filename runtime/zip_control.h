@@ -28,7 +28,8 @@ enum class UnpackFailure {
 // Unpacks every entry of `archive` into `destination`, creating the folder
 // (and missing parents) first, on the calling (user-interface) thread.
 // 1 when every entry was written (events value(0, n) .. value(n-1, n), then
-// 100) or a handler asked to stop (no event after it); 0 on a failure after
+// 100) or a handler asked to stop or let the control's window be closed (no
+// entry and no event after it); 0 on a failure after
 // the archive was found; -1 when there is no archive. A failure raises no
 // further event and never 100: one before the entries are counted raises
 // none, one at entry k only those of the entries before it.

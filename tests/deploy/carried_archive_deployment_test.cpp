@@ -4,8 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/deploy_fixture.h"
+#include "tests/deploy/numbered_archive.h"
 #include "tests/support/case_names.h"
+#include "tests/support/deploy_fixture.h"
 
 #ifndef ZORVANE_TEST_ARCHIVE_ENTRY
 #error "ZORVANE_TEST_ARCHIVE_ENTRY must name the file that was packed"
@@ -79,6 +80,37 @@ TEST_F(CarriedArchive, AnEarlierReadOnlyOrHiddenProgramIsReplaced) {
   runInstaller(kUnpack + 4000);
   EXPECT_TRUE(sim.messageBoxes().empty());
   EXPECT_EQ(*sim.files().readFile(kProgram), PackedProgram());
+}
+
+// The window closed by the system (Alt+F4, another program's close message)
+// while the unpacking pauses at 90: nothing more is written, neither entry
+// nor carried program nor link, and the process goes on as after any system
+// close.
+TEST_F(CarriedArchive, ASystemCloseDuringTheUnpackingStopsIt) {
+  sim.at(kUnpack - 10, [this] { sim.files().putFile(kTempArchive, NumberedArchive(30)); });
+  installAndUnpack();
+  // Entry 27 raises 90; the close comes in its first pause.
+  const uint64_t close = kUnpack + 100;
+  std::vector<Text> atClose;
+  sim.at(close - 1, [this, &atClose] { atClose = sim.files().list(kProductFolder); });
+  sim.systemClose(close, kInstallerWindowId);
+  bool startShown = false;
+  sim.at(close + 500, [this, &startShown] {
+    startShown = sim.screen().window(kStartWindowId)->shown;
+  });
+  sim.systemClose(close + 1000, kStartWindowId);
+  SimRunResult result = runInstaller(close + 5000);
+
+  EXPECT_EQ(atClose.size(), 28u);
+  EXPECT_EQ(sim.files().list(kProductFolder), atClose);
+  EXPECT_FALSE(sim.files().isFile(kUninstaller));
+  EXPECT_FALSE(sim.files().isFile(kDesktopLink));
+  EXPECT_FALSE(sim.files().isFolder(kProductStartMenu));
+  EXPECT_TRUE(sim.messageBoxes().empty());
+  EXPECT_TRUE(startShown);
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.endTime, close + 1000);
 }
 
 struct FaultCase {

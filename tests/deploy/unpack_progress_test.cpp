@@ -257,11 +257,12 @@ struct CloseCase {
 
 class ClosedDuringPause : public UnpackProgress, public testing::WithParamInterface<CloseCase> {};
 
-TEST_P(ClosedDuringPause, TheHandlerEndsWithoutTouchingTheWindow) {
+TEST_P(ClosedDuringPause, TheHandlerEndsWithoutTouchingTheWindowAndStopsTheUnpacking) {
   const CloseCase& c = GetParam();
   raiseAt(100);
   sim.systemClose(kAt + c.closeAfter, kInstallerWindowId);
   runInstaller(kAt + 3000);
+  EXPECT_FALSE(answer);
   EXPECT_TRUE(sim.fatalErrors().empty());
   EXPECT_FALSE(installerView().exists);
   EXPECT_EQ(sim.files().isFile(kUninstaller), c.programs);

@@ -1,5 +1,6 @@
 #include "zip_control_stub.h"
 
+#include "runtime/runtime.h"
 #include "runtime/runtime_core.h"
 #include "runtime/sim/sim_platform.h"
 
@@ -30,9 +31,13 @@ int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view
     if (!path.empty()) files.putFile(path, {'M', 'Z'});
     g_lastPath = path;
     g_calls.back().raised.push_back(value);
-    if (!Runtime::Current().raiseValueEvent(zip, kProgressEvent, value)) {
-      g_calls.back().stoppedByHandler = true;
-      break;
+    const bool goOn = Runtime::Current().raiseValueEvent(zip, kProgressEvent, value);
+    g_calls.back().stoppedByHandler = !goOn;
+    // Stopped, as the real control, by the handler or by a window closed
+    // meanwhile: no further entry, and no failure.
+    if (!goOn || !WindowExists(zip.window)) {
+      g_failure = UnpackFailure::None;
+      return 1;
     }
   }
   g_failure = g_script.failure;

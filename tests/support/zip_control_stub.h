@@ -1,7 +1,9 @@
 #pragma once
 // Stands in for the ZIP control in the deployment tests: an unpacking makes
 // its destination folder, raises the scripted progress events (writing a
-// small file at each event's path) and ends with the scripted result.
+// small file at each event's path) and ends with the scripted result; like
+// the real one it stops with 1 when the handler answers false or the
+// control's window is gone after an event.
 #include <cstdint>
 #include <utility>
 #include <vector>

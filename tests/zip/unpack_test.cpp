@@ -102,7 +102,9 @@ TEST_F(Unpack, TheLastReportedPathOutlivesTheCallAndBelongsToEveryZipControl) {
   EXPECT_EQ(missing.lastPathAfter, Text(kProduct) + EntryName(1));
 }
 
-TEST_F(Unpack, EventsReachTheHandlerOnlyWhileItsWindowExists) {
+// A handler that lets its window be closed and answers true all the same
+// stops the unpacking: nothing is unpacked for a window that is gone.
+TEST_F(Unpack, AWindowClosedDuringAnEventStopsTheUnpacking) {
   putArchive(MakeZip(NumberedEntries(3)));
   ZipEvents().pauseAtEvent = 0;
   ZipEvents().pauseMs = 300;
@@ -113,7 +115,8 @@ TEST_F(Unpack, EventsReachTheHandlerOnlyWhileItsWindowExists) {
   sim.run(ZipWindowProgram, ZipTemplates);
   EXPECT_EQ(result, 1);
   ASSERT_EQ(ZipEvents().events.size(), 1u);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(sim.files().isFile(Text(kProduct) + EntryName(i)));
+  EXPECT_TRUE(sim.files().isFile(Text(kProduct) + EntryName(0)));
+  for (int i = 1; i < 3; ++i) EXPECT_FALSE(sim.files().isFile(Text(kProduct) + EntryName(i)));
 }
 
 // --- Destinations -------------------------------------------------------------
