@@ -14,6 +14,9 @@ constexpr int32_t kFinishPause = 500;
 // second click queued behind the program start, say) must not start the
 // program or the closing twice. Reset by the start of each run.
 bool g_leaving = false;
+// Set while the close question waits for its answer: the timers go on in
+// the box's loop, and the grow tick must not begin the unpacking then.
+bool g_asking = false;
 
 void PlayClosingTransition(ControlRef skinnedWindow) {
   SkinWindowCommand(skinnedWindow, kTransitionCommand, kZoomAndFade, kHideMode);
@@ -50,14 +53,20 @@ void FinishAndExit() {
 
 }  // namespace
 
-void ResetWaysOut() { g_leaving = false; }
+void ResetWaysOut() {
+  g_leaving = false;
+  g_asking = false;
+}
 bool WayOutTaken() { return g_leaving; }
+bool CloseQuestionOpen() { return g_asking; }
 
 void OnCloseMarkPressed(int32_t, int32_t) {
   if (g_leaving) return;
   const intptr_t owner = GetWindowHandle(窗口ex);
+  g_asking = true;
   const int32_t answer =
       SkinMessageBox("提示:", "是否要退出安装程序？", {" 是 ", " 否 "}, owner);
+  g_asking = false;
   if (answer != kYes || g_leaving) return;
   g_leaving = true;
   PlayClosingTransition(窗口ex);

@@ -29,7 +29,8 @@ void OnProgressCounterTimer();
 // height and switches the pages the install phase calls for, 时钟2 unfolds
 // it to 450 and then unpacks (phase 1) or starts the fade (phase 2), 时钟4
 // fades the finish picture in. A fold asked for while the window still
-// unfolds takes over from the height reached.
+// unfolds takes over from the height reached; an unpacking waits, the window
+// whole and 时钟2 ticking, while the close question is open.
 void OnShrinkTimer();
 void OnGrowTimer();
 void OnFadeInTimer();
@@ -60,3 +61,5 @@ void FinishAndClose();
 void ResetWaysOut();
 // Whether the user has confirmed leaving or pressed a finish button.
 bool WayOutTaken();
+// Whether the close mark's question "是否要退出安装程序？" waits for its answer.
+bool CloseQuestionOpen();

@@ -73,14 +73,20 @@ void OnGrowTimer() {
     WriteProperty(时钟2, prop::TimerPeriod, kStopped);
     return;
   }
-  const int32_t height = StepProperty(InstallerWindow, prop::Height, kHeightStep);
-  if (height < kFullHeight) return;
+  // A window that is whole already (it waits, below) is not moved again.
+  if (ReadProperty(InstallerWindow, prop::Height) != kFullHeight) {
+    if (StepProperty(InstallerWindow, prop::Height, kHeightStep) < kFullHeight) return;
+    WriteProperty(InstallerWindow, prop::Height, kFullHeight);
+  }
+  const bool unpacks = FoldPhase() == 1 && !UnpackingBegun;
+  // An unpacking begun inside the close question's loop would hold back a
+  // " 是 " until it ended, having installed everything: the window waits,
+  // ticking, for the answer instead.
+  if (unpacks && CloseQuestionOpen()) return;
   WriteProperty(时钟2, prop::TimerPeriod, kStopped);
-  WriteProperty(InstallerWindow, prop::Height, kFullHeight);
-  const int32_t phase = FoldPhase();
-  if (phase == 2) {
+  if (FoldPhase() == 2) {
     WriteProperty(时钟4, prop::TimerPeriod, kStarted);
-  } else if (phase == 1 && !UnpackingBegun && !WayOutTaken()) {
+  } else if (unpacks && !WayOutTaken()) {
     // Once the user has confirmed leaving, the fold that goes on behind the
     // closing window installs nothing.
     UnpackingBegun = true;

@@ -284,8 +284,9 @@ TEST_F(WholeInstallation, TheCounterAtOneHundredDuringTheFoldStopsNeitherItNorTh
 
 struct CloseCase {
   const char* what;
-  uint64_t press;  // of the close mark; " 是 " or " 否 " 100 ms later
-  bool unpacked;   // the unpacking had begun by the answer
+  uint64_t press;   // of the close mark
+  uint32_t answer;  // " 是 " or " 否 " this long after it
+  bool unpacked;    // the unpacking had begun by the answer
 };
 
 class CloseDuringInstall : public WholeInstallation,
@@ -293,22 +294,28 @@ class CloseDuringInstall : public WholeInstallation,
 
 TEST_P(CloseDuringInstall, YesLeavesAtOnceAndInstallsNothingMore) {
   clickOn(kInstall, "立即安装");
-  sim.answerNextMessageBox(1, 100);
+  sim.answerNextMessageBox(1, GetParam().answer);
   pressOn(GetParam().press, "关闭");
   SimRunResult result = runInstaller(10000);
   ASSERT_EQ(sim.messageBoxes().size(), 1u);
+  const uint64_t yes = GetParam().press + GetParam().answer;
+  EXPECT_EQ(sim.messageBoxes()[0].closed, yes);
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.endTime, GetParam().press + 100 + kClosePath);
+  EXPECT_EQ(result.endTime, yes + kClosePath);
   EXPECT_TRUE(sim.programStarts().empty());
   EXPECT_FALSE(sim.files().isFile(kWebsiteLink));
   // The fold goes on behind the closing window, but begins no unpacking.
   EXPECT_EQ(UnpackCalls().size(), GetParam().unpacked ? 1u : 0u);
+  if (!GetParam().unpacked) {
+    EXPECT_FALSE(sim.files().isFile(kUninstaller));
+    EXPECT_FALSE(sim.files().isFile(kDesktopLink));
+  }
 }
 
 TEST_P(CloseDuringInstall, NoLetsTheInstallationGoOnToTheFinishPage) {
   clickOn(kInstall, "立即安装");
-  sim.answerNextMessageBox(2, 100);
+  sim.answerNextMessageBox(2, GetParam().answer);
   pressOn(GetParam().press, "关闭");
   runInstaller(6000);
   ASSERT_EQ(sim.messageBoxes().size(), 1u);
@@ -320,14 +327,38 @@ TEST_P(CloseDuringInstall, NoLetsTheInstallationGoOnToTheFinishPage) {
   EXPECT_TRUE(sim.readShellLink(kUninstallLink));
 }
 
+// The unfolding that ends while the close question is open begins no
+// unpacking behind it: the window waits at full height, still ticking, and
+// the tick after " 否 " begins it.
+TEST_F(WholeInstallation, TheUnpackingWaitsForTheCloseQuestion) {
+  clickOn(kInstall, "立即安装");
+  sim.answerNextMessageBox(2, 300);
+  pressOn(kUnpack - 50, "关闭");
+  const uint64_t no = kUnpack + 250;
+  size_t callsBeforeNo = 0;
+  sim.at(no - 1, [&] { callsBeforeNo = UnpackCalls().size(); });
+  runInstaller(6000);
+
+  EXPECT_EQ(callsBeforeNo, 0u);
+  EXPECT_EQ(at(no - 1).rect.height, 450);
+  EXPECT_EQ(at(no - 1).control("时钟2").period, 10);
+  for (const InstallerSim::HeightWrite& w : sim.heightWrites())
+    if (w.time > kUnpack && w.time < no) ADD_FAILURE() << "the window moved at " << w.time;
+  EXPECT_EQ(UnpackCalls().size(), 1u);
+  EXPECT_EQ(at(no + 20).control("时钟2").period, 0);
+  EXPECT_TRUE(showsPage(5500, "分组框EX5"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Moments, CloseDuringInstall,
-    testing::Values(CloseCase{"first page folding away", kInstall + 100, false},
-                    CloseCase{"progress page unfolding", kNarrow + 20, false},
-                    CloseCase{"in the unpacking's first pause", kUnpack + 50, true},
-                    CloseCase{"in the pause of one second", kUnpack + 1000, true},
-                    CloseCase{"during the finish fold", 3100, true},
-                    CloseCase{"on the finish page", kFinished, true}),
+    testing::Values(CloseCase{"first page folding away", kInstall + 100, 100, false},
+                    CloseCase{"progress page unfolding", kNarrow + 20, 100, false},
+                    // The window reaches full height while the question is open.
+                    CloseCase{"question open as the unfolding ends", kUnpack - 50, 300, false},
+                    CloseCase{"in the unpacking's first pause", kUnpack + 50, 100, true},
+                    CloseCase{"in the pause of one second", kUnpack + 1000, 100, true},
+                    CloseCase{"during the finish fold", 3100, 100, true},
+                    CloseCase{"on the finish page", kFinished, 100, true}),
     NamedBy<&CloseCase::what>());
 
 }  // namespace
