@@ -89,14 +89,28 @@ TEST_F(Files, AWriteThatFailsLeavesTheEarlierFileWholeAndNothingBesideIt) {
   EXPECT_EQ(sim.files().list("C:\\Data").size(), 3u);
 }
 
-TEST_F(Files, AFileThatHappensToHaveTheTemporaryNameIsLeftAlone) {
-  sim.files().putFile("C:\\Data\\new.bin.~1", {9, 9});
-  bool written = false;
-  inProgram([&] { written = WriteBytesToFile("C:\\Data\\new.bin", kBlock); });
-  EXPECT_TRUE(written);
-  EXPECT_EQ(*sim.files().readFile("C:\\Data\\new.bin.~1"), (std::vector<uint8_t>{9, 9}));
-  EXPECT_EQ(sim.files().readFile("C:\\Data\\new.bin")->size(), sizeof kBytes);
-  EXPECT_EQ(sim.files().list("C:\\Data").size(), 2u);
+// The temporary names beside a file: the first one taken before the write,
+// the second made by another program just after the write found it free.
+// The write takes a third, and both files stay as they were; in both forms.
+TEST_F(Files, FilesUnderTheTemporaryNamesAreLeftAloneEvenOneMadeMeanwhile) {
+  for (const char* name : {"C:\\Data\\kept.bin", "C:\\Data\\replaced.bin"}) {
+    sim.files().putFile(JoinTexts({name, ".~1"}), {9, 9});
+    sim.files().makeFileOnNextWriteOpen(JoinTexts({name, ".~2"}), {8});
+  }
+  bool kept = false, replaced = false;
+  inProgram([&] {
+    kept = WriteBytesToFile("C:\\Data\\kept.bin", kBlock);
+    replaced = WriteBytesReplacingFile("C:\\Data\\replaced.bin", kBlock);
+  });
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(replaced);
+  using Bytes = std::optional<std::vector<uint8_t>>;
+  for (const char* name : {"C:\\Data\\kept.bin", "C:\\Data\\replaced.bin"}) {
+    EXPECT_EQ(sim.files().readFile(JoinTexts({name, ".~1"})), (Bytes{{9, 9}})) << name;
+    EXPECT_EQ(sim.files().readFile(JoinTexts({name, ".~2"})), (Bytes{{8}})) << name;
+    EXPECT_EQ(sim.files().readFile(name), (Bytes{{1, 2, 3, 4, 5}})) << name;
+  }
+  EXPECT_EQ(sim.files().list("C:\\Data").size(), 6u);
 }
 
 class UnnamedFolders : public Files, public testing::WithParamInterface<UnnamedFolderCase> {};
