@@ -62,7 +62,9 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
 // Files and folders.
 constexpr int kDesktopFolder = 3, kStartMenuFolder = 5, kTempFolder = 11;
 // The folder with one final "\", or the empty text when the system gives
-// none; one whose path code page 936 cannot write is a fatal error.
+// none. One whose path code page 936 cannot write is the empty text too for
+// the desktop and the Start Menu, which only links go to, and a fatal error
+// for any other folder.
 Text GetSpecialFolder(int folder);
 // Creates or replaces the file with the block's bytes, or leaves an earlier
 // file as it was: true only when all of them are in place. `why` receives

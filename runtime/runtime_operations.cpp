@@ -177,20 +177,17 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
 }
 
 namespace {
-std::string_view SpecialFolderName(int folder) {
-  switch (folder) {
-    case kDesktopFolder: return "桌面";
-    case kStartMenuFolder: return "开始菜单";
-    case kTempFolder: return "临时";
-    default: return "系统";
-  }
-}
+// The name of a folder whose path cannot be given, for the fatal error.
+std::string_view SpecialFolderName(int folder) { return folder == kTempFolder ? "临时" : "系统"; }
 }  // namespace
 
 Text GetSpecialFolder(int folder) {
   Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
   FolderLookup found = platform.specialFolder(folder);
   if (found.outcome == FolderLookup::Outcome::NotRepresentable) {
+    // Only links go to the desktop and the Start Menu, and the product works
+    // without them: their makers skip a folder given as the empty text.
+    if (folder == kDesktopFolder || folder == kStartMenuFolder) return Text();
     // Any stand-in text would name another folder, or the root of a drive
     // once a handler joins a name to it.
     FatalRuntimeError(JoinTexts({"无法使用", SpecialFolderName(folder),

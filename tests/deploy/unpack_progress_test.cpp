@@ -179,6 +179,46 @@ TEST_F(UnpackProgress, ALinkThatCannotBeWrittenStopsNothing) {
   EXPECT_FALSE(CurrentDeployment().failure);
 }
 
+// A special folder that cannot be named, or that the system does not give,
+// gets neither its links nor the Start Menu folder; the other links are made
+// all the same, and nothing lands at the root of the current drive.
+struct UnnamedLinkFolderCase {
+  const char* what;
+  int folder;
+  bool missing;  // else code page 936 cannot write its path
+};
+
+class UnnamedLinkFolder : public UnpackProgress,
+                          public testing::WithParamInterface<UnnamedLinkFolderCase> {};
+
+TEST_P(UnnamedLinkFolder, GetsNoLinkWhileTheOthersAreMade) {
+  const UnnamedLinkFolderCase& c = GetParam();
+  if (c.missing) sim.setSpecialFolder(c.folder, std::nullopt);
+  else sim.setSpecialFolderNotRepresentable(c.folder);
+  raiseAt(100);
+  runInstaller(kAt + 3000);
+
+  EXPECT_TRUE(sim.fatalErrors().empty());
+  EXPECT_TRUE(answer);
+  EXPECT_TRUE(CurrentDeployment().finished);
+  EXPECT_FALSE(CurrentDeployment().failure);
+  const bool desktop = c.folder == kDesktopFolder;
+  EXPECT_EQ(sim.files().isFile(kDesktopLink), !desktop);
+  EXPECT_EQ(sim.files().isFolder(kProductStartMenu), desktop);
+  EXPECT_EQ(sim.files().isFile(kStartMenuLink), desktop);
+  EXPECT_EQ(sim.files().isFile(kUninstallLink), desktop);
+  for (const char* atRoot : {"C:\\Zorvane.lnk", "C:\\Zorvane"})
+    EXPECT_FALSE(sim.files().isFile(atRoot) || sim.files().isFolder(atRoot)) << atRoot;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnnamedLinkFolder,
+    testing::Values(UnnamedLinkFolderCase{"Start Menu not nameable", kStartMenuFolder, false},
+                    UnnamedLinkFolderCase{"Start Menu missing", kStartMenuFolder, true},
+                    UnnamedLinkFolderCase{"desktop not nameable", kDesktopFolder, false},
+                    UnnamedLinkFolderCase{"desktop missing", kDesktopFolder, true}),
+    NamedBy<&UnnamedLinkFolderCase::what>());
+
 TEST_F(UnpackProgress, ACarriedProgramIsReplacedAtEveryValueFromNinety) {
   sim.files().putFile(kUninstaller, std::vector<uint8_t>(50, 1));
   sim.files().putFile(kUpdateLibrary, std::vector<uint8_t>(50, 2));

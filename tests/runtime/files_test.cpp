@@ -57,7 +57,7 @@ TEST_F(Files, AJoinedPathWithADoubledSeparatorWorks) {
 struct UnnamedFolderCase {
   const char* what;
   int folder;
-  const char* message;
+  const char* message;  // of the fatal error; null: the folder is the empty text
 };
 
 void PrintTo(const UnnamedFolderCase& c, std::ostream* out) { *out << c.what; }
@@ -115,14 +115,23 @@ TEST_F(Files, FilesUnderTheTemporaryNamesAreLeftAloneEvenOneMadeMeanwhile) {
 
 class UnnamedFolders : public Files, public testing::WithParamInterface<UnnamedFolderCase> {};
 
-// Any stand-in text would lead the handlers to another folder, or to the
-// root of a drive once they join a name to the empty text.
-TEST_P(UnnamedFolders, AFolderThatCodePage936CannotNameIsAFatalErrorNamingIt) {
+// A folder that code page 936 cannot name: any stand-in text would lead the
+// handlers to another folder, or to the root of a drive once they join a
+// name to it. The temporary folder, which the installation needs, is a fatal
+// error naming it; the desktop and the Start Menu, which only links go to,
+// come back as the empty text that their link makers skip.
+TEST_P(UnnamedFolders, AreTheEmptyTextForLinksAndAFatalErrorOtherwise) {
   const UnnamedFolderCase& c = GetParam();
   sim.setSpecialFolderNotRepresentable(c.folder);
   Text got = "unset";
   sim.at(100, [&] { got = GetSpecialFolder(c.folder); });
   SimRunResult result = run(500);
+  if (!c.message) {
+    EXPECT_EQ(got, "");
+    EXPECT_FALSE(result.exited);
+    EXPECT_TRUE(sim.fatalErrors().empty());
+    return;
+  }
   EXPECT_EQ(got, "unset");  // the call never came back
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitCode, -1);
@@ -133,8 +142,8 @@ TEST_P(UnnamedFolders, AFolderThatCodePage936CannotNameIsAFatalErrorNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, UnnamedFolders,
-    testing::Values(UnnamedFolderCase{"Desktop", kDesktopFolder, "桌面"},
-                    UnnamedFolderCase{"StartMenu", kStartMenuFolder, "开始菜单"},
+    testing::Values(UnnamedFolderCase{"Desktop", kDesktopFolder, nullptr},
+                    UnnamedFolderCase{"StartMenu", kStartMenuFolder, nullptr},
                     UnnamedFolderCase{"Temporary", kTempFolder, "临时"}),
     [](const testing::TestParamInfo<UnnamedFolderCase>& info) { return info.param.what; });
 
