@@ -302,9 +302,9 @@ bool Win32Platform::saveShellLink(std::string_view linkPath, const ShellLink& li
   return saved;
 }
 
-bool Win32Platform::startProgram(std::string_view commandLine, ShowMode show, bool wait,
-                                 uint32_t readyTimeoutMs) {
-  return StartProgram(commandLine, show, wait, readyTimeoutMs);
+bool Win32Platform::startProgram(std::string_view commandLine, std::string_view currentFolder,
+                                 ShowMode show, bool wait, uint32_t readyTimeoutMs) {
+  return StartProgram(commandLine, currentFolder, show, wait, readyTimeoutMs);
 }
 
 FolderChoice Win32Platform::browseForFolder(std::string_view prompt, bool includeFiles,

@@ -70,8 +70,8 @@ class Win32Platform final : public Platform {
   FileError lastFolderError() override;
 
   bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
-  bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
-                    uint32_t readyTimeoutMs) override;
+  bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
+                    bool wait, uint32_t readyTimeoutMs) override;
   FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
                                WindowId owner) override;
 

@@ -89,6 +89,7 @@ TEST_F(WholeInstallation, TheDefaultPathFromInstallNowToTheStartedProgram) {
   const ProgramStartRecord& start = sim.programStarts()[0];
   EXPECT_EQ(start.time, kFinishClick + 50);
   EXPECT_EQ(start.commandLine, "\"D:\\\\Zorvane\\Zorvane.exe\"");
+  EXPECT_EQ(start.currentFolder, "D:\\\\Zorvane");  // its own, not the installer's
   EXPECT_EQ(start.show, ShowMode::Normal);
   EXPECT_FALSE(start.wait);
   EXPECT_EQ(start.readyTimeoutMs, 1000u);
