@@ -222,9 +222,15 @@ class Platform {
     (void)commandLine; (void)currentFolder; (void)show; (void)wait; (void)readyTimeoutMs;
     return false;
   }
-  // The system's folder dialog, modal over `owner` (0: none).
-  virtual FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
-                                       WindowId owner) {
-    (void)prompt; (void)includeFiles; (void)owner; return {};
+  // The system's folder dialog, modal over `owner` (0: none); the runtime
+  // has disabled its windows. Once it is closed, `windowsBack` runs (once)
+  // and enables them again, and only then the foreground and the active
+  // window are given back: the system gives no activation to a disabled
+  // window, and would hand it to another program.
+  virtual FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
+                                       const std::function<void()>& windowsBack) {
+    (void)prompt; (void)includeFiles; (void)owner;
+    windowsBack();
+    return {};
   }
 };

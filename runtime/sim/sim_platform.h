@@ -77,6 +77,8 @@ struct FolderDialogRecord {
   Text prompt;
   bool includeFiles = false;
   WindowId owner = 0;
+  // Whether the owner was enabled when the activation came back to it.
+  bool ownerEnabledAtActivation = false;
 };
 
 struct SimRunResult {
@@ -198,8 +200,8 @@ class SimPlatform : public Platform {
   bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
   bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
                     bool wait, uint32_t readyTimeoutMs) override;
-  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
-                               WindowId owner) override;
+  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
+                               const std::function<void()>& windowsBack) override;
 
   static SimPlatform* Current();
 

@@ -69,7 +69,8 @@ void SimPlatform::answerNextFolderDialog(FolderChoice choice, uint32_t afterMs) 
 }
 
 FolderChoice SimPlatform::browseForFolder(std::string_view prompt, bool includeFiles,
-                                          WindowId owner) {
+                                          WindowId owner,
+                                          const std::function<void()>& windowsBack) {
   const size_t index = folderDialogs_.size();
   folderDialogs_.push_back({now_, 0, Text(prompt), includeFiles, owner});
   FolderChoice answer;  // cancelled
@@ -83,6 +84,10 @@ FolderChoice SimPlatform::browseForFolder(std::string_view prompt, bool includeF
   const uint64_t end = now_ + after;
   while (now_ < end) handleNextEvent(static_cast<uint32_t>(end - now_));
   folderDialogs_[index].closed = now_;
+  windowsBack();
+  // Here the machine gives the activation back to the owner.
+  const WindowModel* ownerModel = model(owner);
+  folderDialogs_[index].ownerEnabledAtActivation = ownerModel && ownerModel->enabled;
   record();
   return answer;
 }

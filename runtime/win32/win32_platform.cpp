@@ -308,11 +308,9 @@ bool Win32Platform::startProgram(std::string_view commandLine, std::string_view 
 }
 
 FolderChoice Win32Platform::browseForFolder(std::string_view prompt, bool includeFiles,
-                                            WindowId owner) {
+                                            WindowId owner,
+                                            const std::function<void()>& windowsBack) {
   RuntimeWindow* ownerWindow = owner ? window(owner) : nullptr;
-  std::vector<HWND> shown;
-  for (const auto& w : windows_)
-    if (w->hwnd()) shown.push_back(w->hwnd());
   return BrowseForFolderDialog(prompt, includeFiles, ownerWindow ? ownerWindow->hwnd() : nullptr,
-                               shown);
+                               windowsBack);
 }

@@ -250,6 +250,9 @@ TEST_F(Shell, TheFolderDialogHoldsTheWindowButTimersTick) {
   EXPECT_EQ(dialog.closed - dialog.opened, 500u);
   EXPECT_FALSE(enabledDuring);
   EXPECT_TRUE(window().enabled);
+  // Enabled again before the activation came back: the system hands none to
+  // a disabled window, and another program would get it.
+  EXPECT_TRUE(dialog.ownerEnabledAtActivation);
   const auto during = std::count_if(Log().ticks.begin(), Log().ticks.end(), [&](uint64_t t) {
     return t > dialog.opened && t < dialog.closed;
   });
