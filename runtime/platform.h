@@ -213,16 +213,24 @@ class Platform {
   virtual bool saveShellLink(std::string_view linkPath, const ShellLink& link) {
     (void)linkPath; (void)link; return false;
   }
-  // Starts `commandLine` (the program first, quoted when it holds blanks).
-  // With `wait` it waits for the program's end, otherwise up to
-  // `readyTimeoutMs` for it to be ready for input.
-  virtual bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
-                            uint32_t readyTimeoutMs) {
-    (void)commandLine; (void)show; (void)wait; (void)readyTimeoutMs; return false;
+  // Starts `commandLine` (the program first, quoted when it holds blanks)
+  // with `currentFolder` as its current folder (empty: the caller's). With
+  // `wait` it waits for the program's end, otherwise up to `readyTimeoutMs`
+  // for it to be ready for input.
+  virtual bool startProgram(std::string_view commandLine, std::string_view currentFolder,
+                            ShowMode show, bool wait, uint32_t readyTimeoutMs) {
+    (void)commandLine; (void)currentFolder; (void)show; (void)wait; (void)readyTimeoutMs;
+    return false;
   }
-  // The system's folder dialog, modal over `owner` (0: none).
-  virtual FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
-                                       WindowId owner) {
-    (void)prompt; (void)includeFiles; (void)owner; return {};
+  // The system's folder dialog, modal over `owner` (0: none); the runtime
+  // has disabled its windows. Once it is closed, `windowsBack` runs (once)
+  // and enables them again, and only then the foreground and the active
+  // window are given back: the system gives no activation to a disabled
+  // window, and would hand it to another program.
+  virtual FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
+                                       const std::function<void()>& windowsBack) {
+    (void)prompt; (void)includeFiles; (void)owner;
+    windowsBack();
+    return {};
   }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The operations that the installer's handlers call. All of them but the
-// text helpers, GetSpecialFolder and WriteBytesToFile belong to the
-// user-interface thread.
+// text helpers, GetSpecialFolder, WriteBytesToFile and WriteBytesReplacingFile
+// belong to the user-interface thread.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -62,12 +62,18 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
 // Files and folders.
 constexpr int kDesktopFolder = 3, kStartMenuFolder = 5, kTempFolder = 11;
 // The folder with one final "\", or the empty text when the system gives
-// none; one whose path code page 936 cannot write is a fatal error.
+// none. One whose path code page 936 cannot write is the empty text too for
+// the desktop and the Start Menu, which only links go to, and a fatal error
+// for any other folder.
 Text GetSpecialFolder(int folder);
 // Creates or replaces the file with the block's bytes, or leaves an earlier
 // file as it was: true only when all of them are in place. `why` receives
-// the reason of a failure.
+// the reason of a failure. An earlier file marked read-only, hidden or
+// system stays as it is (Denied).
 bool WriteBytesToFile(std::string_view path, ByteBlock block, FileError* why = nullptr);
+// The same write, but an earlier file marked read-only, hidden or system is
+// replaced too (the new one is not marked); one held open still stays.
+bool WriteBytesReplacingFile(std::string_view path, ByteBlock block, FileError* why = nullptr);
 bool CreateFolder(std::string_view path);
 
 constexpr uint32_t WM_NCLBUTTONDOWN_MESSAGE = 0xA1;

@@ -441,9 +441,17 @@ FolderChoice Runtime::folderDialog(std::string_view prompt, bool includeFiles) {
     disabled.emplace_back(w->id, w->enabled);
     setEnabled(*w, false);
   }
-  FolderChoice choice = platform_.browseForFolder(prompt, includeFiles, owner);
-  for (auto [id, wasEnabled] : disabled)
-    if (WindowModel* w = alive(id); w && wasEnabled && !w->enabled) setEnabled(*w, true);
+  // The platform enables them again between the dialog's end and giving
+  // the activation back, which must find the owner enabled.
+  bool givenBack = false;
+  const auto windowsBack = [&] {
+    if (givenBack) return;
+    givenBack = true;
+    for (auto [id, wasEnabled] : disabled)
+      if (WindowModel* w = alive(id); w && wasEnabled && !w->enabled) setEnabled(*w, true);
+  };
+  FolderChoice choice = platform_.browseForFolder(prompt, includeFiles, owner, windowsBack);
+  windowsBack();  // in case the platform did not
   return choice;
 }
 

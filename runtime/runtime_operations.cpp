@@ -177,20 +177,17 @@ int32_t SkinMessageBox(std::string_view title, std::string_view message,
 }
 
 namespace {
-std::string_view SpecialFolderName(int folder) {
-  switch (folder) {
-    case kDesktopFolder: return "桌面";
-    case kStartMenuFolder: return "开始菜单";
-    case kTempFolder: return "临时";
-    default: return "系统";
-  }
-}
+// The name of a folder whose path cannot be given, for the fatal error.
+std::string_view SpecialFolderName(int folder) { return folder == kTempFolder ? "临时" : "系统"; }
 }  // namespace
 
 Text GetSpecialFolder(int folder) {
   Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
   FolderLookup found = platform.specialFolder(folder);
   if (found.outcome == FolderLookup::Outcome::NotRepresentable) {
+    // Only links go to the desktop and the Start Menu, and the product works
+    // without them: their makers skip a folder given as the empty text.
+    if (folder == kDesktopFolder || folder == kStartMenuFolder) return Text();
     // Any stand-in text would name another folder, or the root of a drive
     // once a handler joins a name to it.
     FatalRuntimeError(JoinTexts({"无法使用", SpecialFolderName(folder),
@@ -203,29 +200,40 @@ Text GetSpecialFolder(int folder) {
 
 namespace {
 
-// A name beside `path`, in the same folder, that nothing holds yet; empty
-// when none is found.
-Text FreeNameBeside(Platform& platform, std::string_view path) {
+// Opens a file of its own beside `path`, in the same folder, and names it in
+// `name`. Each name is taken by creating the file only where none is (one
+// step on the machine), never by looking first: a file that another program
+// makes meanwhile is never opened and so never overwritten or moved.
+std::unique_ptr<PlatformFile> CreateFileBeside(Platform& platform, std::string_view path,
+                                               Text* name, FileError* error) {
   for (int n = 1; n <= 100; ++n) {
     Text number = ToText(n);
     Text candidate = JoinTexts({path, ".~", number});
-    if (!platform.fileExists(candidate) && !platform.folderExists(candidate)) return candidate;
+    *error = FileError::None;
+    std::unique_ptr<PlatformFile> file = platform.createNewFile(candidate, error);
+    if (file) {
+      *name = std::move(candidate);
+      return file;
+    }
+    if (*error != FileError::Exists) break;  // no other name would fare better
   }
-  return Text();
+  if (*error == FileError::None || *error == FileError::Exists) *error = FileError::Other;
+  return nullptr;
 }
 
 // The bytes go to a file of their own first and take the place of the old
 // file only once all of them are out, so a failure leaves the old file whole.
-FileError WriteWholeFile(Platform& platform, std::string_view path, ByteBlock block) {
+FileError WriteWholeFile(Platform& platform, std::string_view path, ByteBlock block,
+                         bool replaceMarked) {
   if (path.empty()) return FileError::BadPath;
-  // As a file created anew: a read-only, hidden or system file stays as it is.
-  if (platform.fileRefusesCreate(path)) return FileError::Denied;
-  const Text temporary = FreeNameBeside(platform, path);
-  if (temporary.empty()) return FileError::Other;
+  // As a file created anew: a read-only, hidden or system file stays as it
+  // is, unless the caller replaces such copies.
+  if (!replaceMarked && platform.fileRefusesCreate(path)) return FileError::Denied;
+  Text temporary;
   FileError error = FileError::None;
   {
-    std::unique_ptr<PlatformFile> file = platform.createFile(temporary, &error);
-    if (!file) return error == FileError::None ? FileError::Other : error;
+    std::unique_ptr<PlatformFile> file = CreateFileBeside(platform, path, &temporary, &error);
+    if (!file) return error;
     if (block.size > 0 && file->write(block.data, block.size) != block.size) {
       error = file->lastError();
       if (error == FileError::None) error = FileError::Other;
@@ -236,11 +244,21 @@ FileError WriteWholeFile(Platform& platform, std::string_view path, ByteBlock bl
   return error;
 }
 
+FileError WriteBytes(std::string_view path, ByteBlock block, bool replaceMarked) {
+  Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
+  return WriteWholeFile(platform, path, block, replaceMarked);
+}
+
 }  // namespace
 
 bool WriteBytesToFile(std::string_view path, ByteBlock block, FileError* why) {
-  Platform& platform = Runtime::CurrentOrNull() ? Rt().platform() : *g_platform;
-  const FileError error = WriteWholeFile(platform, path, block);
+  const FileError error = WriteBytes(path, block, false);
+  if (why) *why = error;
+  return error == FileError::None;
+}
+
+bool WriteBytesReplacingFile(std::string_view path, ByteBlock block, FileError* why) {
+  const FileError error = WriteBytes(path, block, true);
   if (why) *why = error;
   return error == FileError::None;
 }

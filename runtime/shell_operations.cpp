@@ -18,6 +18,38 @@ bool CreateShortcut(std::string_view linkPath, std::string_view target,
   return Runtime::Current().platform().saveShellLink(name, link);
 }
 
+namespace {
+
+// The folder of the program that `commandLine` starts: the quoted path at its
+// start, or else its text up to the first blank, cut at its last "\" (or
+// "/"). Code page 936 has "\" as the second byte of some characters, so the
+// search steps over whole characters. A root keeps its "\", since "C:" alone
+// names that drive's current folder; a program named without a folder gives
+// the empty text.
+Text ProgramFolderOf(std::string_view commandLine) {
+  std::string_view program;
+  if (!commandLine.empty() && commandLine[0] == '"') {
+    const size_t end = commandLine.find('"', 1);
+    program = commandLine.substr(1, end == std::string_view::npos ? end : end - 1);
+  } else {
+    program = commandLine.substr(0, commandLine.find_first_of(" \t"));
+  }
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < program.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(program[i])) && i + 1 < program.size()) {
+      ++i;
+      continue;
+    }
+    if (program[i] == '\\' || program[i] == '/') last = i;
+  }
+  if (last == std::string_view::npos) return Text();
+  Text folder(program.substr(0, last));
+  if (folder.empty() || folder.back() == ':') folder.push_back('\\');
+  return folder;
+}
+
+}  // namespace
+
 bool RunProgram(std::string_view commandLine, bool wait, int32_t showMode) {
   static constexpr ShowMode kModes[] = {ShowMode::Hide,       ShowMode::Normal,
                                         ShowMode::Minimised,  ShowMode::Maximised,
@@ -26,7 +58,11 @@ bool RunProgram(std::string_view commandLine, bool wait, int32_t showMode) {
   // Without waiting for its end, a program gets one second to be ready for
   // input before the caller goes on.
   constexpr uint32_t kReadyTimeoutMs = 1000;
-  return Runtime::Current().platform().startProgram(commandLine, show, wait, kReadyTimeoutMs);
+  // The program starts in its own folder, not in the installer's (often
+  // Downloads), where a planted library would be found by its name.
+  const Text folder = ProgramFolderOf(commandLine);
+  return Runtime::Current().platform().startProgram(commandLine, folder, show, wait,
+                                                    kReadyTimeoutMs);
 }
 
 Text BrowseForFolder(std::string_view prompt, bool includeFiles, NoFolderChosen* why) {

@@ -33,8 +33,11 @@ void StartInstalledProgram() {
   FreeText(program);
 }
 
+// Optional like the other links: a desktop that cannot be named (the empty
+// text) gets none, rather than a link at the root of the current drive.
 void CreateWebsiteLink() {
   Text desktop = GetSpecialFolder(kDesktopFolder);
+  if (desktop.empty()) return;
   Text link = JoinTexts({desktop, "\\Zorvane官网.lnk"});
   FreeText(desktop);
   Text description = JoinTexts({"Zorvane官网", " ", WebsiteHost});

@@ -144,6 +144,10 @@ bool SimFileSystem::putFile(std::string_view path, std::vector<uint8_t> bytes) {
   return true;
 }
 
+void SimFileSystem::makeFileOnNextWriteOpen(std::string_view path, std::vector<uint8_t> bytes) {
+  if (auto k = key(path)) filesMadeOnOpen_[*k] = std::move(bytes);
+}
+
 std::optional<std::vector<uint8_t>> SimFileSystem::readFile(std::string_view path) const {
   auto k = key(path);
   const Node* node = k ? find(*k) : nullptr;
@@ -228,6 +232,7 @@ SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, i
                                                        bool onlyNew) {
   auto k = key(path);
   if (!k || k->find('\\') == std::string::npos) return OpenResult::BadPath;
+  if (auto made = filesMadeOnOpen_.extract(*k)) putFile(path, std::move(made.mapped()));
   const Node* parent = find(parentKey(*k));
   if (!parent || !parent->folder) return OpenResult::NoFolder;
   Node* node = find(*k);

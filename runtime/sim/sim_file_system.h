@@ -39,6 +39,9 @@ class SimFileSystem {
   bool remove(std::string_view path);
   // Another process holds the file open without sharing.
   bool holdOpen(std::string_view path, bool held);
+  // Another process makes the file `path` with `bytes` just as the next
+  // openForWriting of that path begins: the race of a name found free.
+  void makeFileOnNextWriteOpen(std::string_view path, std::vector<uint8_t> bytes);
   // Every path below a folder, in upper case (for assertions).
   std::vector<Text> list(std::string_view folder) const;
   // Every file and folder with its state, by key (to compare whole disks).
@@ -105,6 +108,7 @@ class SimFileSystem {
 
   std::map<std::string, Node> nodes_;
   std::map<int, Handle> handles_;
+  std::map<std::string, std::vector<uint8_t>> filesMadeOnOpen_;  // by key
   OpenResult lastFolderResult_ = OpenResult::Ok;
   int nextHandle_ = 1;
   Text current_ = "C:\\";

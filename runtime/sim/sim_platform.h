@@ -65,6 +65,7 @@ struct SimShellLink {
 struct ProgramStartRecord {
   uint64_t time = 0;
   Text commandLine;
+  Text currentFolder;  // the started program's; empty: the installer's
   ShowMode show = ShowMode::Normal;
   bool wait = false;
   uint32_t readyTimeoutMs = 0;
@@ -76,6 +77,8 @@ struct FolderDialogRecord {
   Text prompt;
   bool includeFiles = false;
   WindowId owner = 0;
+  // Whether the owner was enabled when the activation came back to it.
+  bool ownerEnabledAtActivation = false;
 };
 
 struct SimRunResult {
@@ -125,8 +128,8 @@ class SimPlatform : public Platform {
 
   // Shell links: the fields of the link file at `path`, when it is one.
   std::optional<SimShellLink> readShellLink(std::string_view path) const;
-  // Program starts: a program that exists as a file starts, unless starts
-  // are made to fail. It is ready for input (or, waited for, has ended)
+  // Program starts: a program that exists as a file starts, in a current
+  // folder that exists, unless starts are made to fail. It is ready for input (or, waited for, has ended)
   // `ms` after its start.
   void failProgramStarts(bool fail) { programStartsFail_ = fail; }
   void setProgramRunTime(uint32_t ms) { programRunTime_ = ms; }
@@ -195,10 +198,10 @@ class SimPlatform : public Platform {
   bool deleteFile(std::string_view path) override;
   FileError lastFolderError() override;
   bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
-  bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
-                    uint32_t readyTimeoutMs) override;
-  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
-                               WindowId owner) override;
+  bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
+                    bool wait, uint32_t readyTimeoutMs) override;
+  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
+                               const std::function<void()>& windowsBack) override;
 
   static SimPlatform* Current();
 

@@ -52,10 +52,12 @@ std::optional<SimShellLink> SimPlatform::readShellLink(std::string_view path) co
   return SimShellLink{fields[1], fields[2], fields[3], fields[4], std::stoi(fields[5])};
 }
 
-bool SimPlatform::startProgram(std::string_view commandLine, ShowMode show, bool wait,
-                               uint32_t readyTimeoutMs) {
-  const bool started = !programStartsFail_ && files_.isFile(ProgramOf(commandLine));
-  programStarts_.push_back({now_, Text(commandLine), show, wait, readyTimeoutMs, started});
+bool SimPlatform::startProgram(std::string_view commandLine, std::string_view currentFolder,
+                               ShowMode show, bool wait, uint32_t readyTimeoutMs) {
+  const bool started = !programStartsFail_ && files_.isFile(ProgramOf(commandLine)) &&
+                       (currentFolder.empty() || files_.isFolder(currentFolder));
+  programStarts_.push_back({now_, Text(commandLine), Text(currentFolder), show, wait,
+                            readyTimeoutMs, started});
   if (!started) return false;
   // The caller is blocked, handling no events, while it waits.
   sleep(wait ? programRunTime_ : std::min(programRunTime_, readyTimeoutMs));
@@ -67,7 +69,8 @@ void SimPlatform::answerNextFolderDialog(FolderChoice choice, uint32_t afterMs) 
 }
 
 FolderChoice SimPlatform::browseForFolder(std::string_view prompt, bool includeFiles,
-                                          WindowId owner) {
+                                          WindowId owner,
+                                          const std::function<void()>& windowsBack) {
   const size_t index = folderDialogs_.size();
   folderDialogs_.push_back({now_, 0, Text(prompt), includeFiles, owner});
   FolderChoice answer;  // cancelled
@@ -81,6 +84,10 @@ FolderChoice SimPlatform::browseForFolder(std::string_view prompt, bool includeF
   const uint64_t end = now_ + after;
   while (now_ < end) handleNextEvent(static_cast<uint32_t>(end - now_));
   folderDialogs_[index].closed = now_;
+  windowsBack();
+  // Here the machine gives the activation back to the owner.
+  const WindowModel* ownerModel = model(owner);
+  folderDialogs_[index].ownerEnabledAtActivation = ownerModel && ownerModel->enabled;
   record();
   return answer;
 }

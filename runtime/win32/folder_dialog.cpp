@@ -2,43 +2,11 @@
 
 #include <shlobj.h>
 
-#include <utility>
-
 #include "system_paths.h"
 #include "text_convert.h"
 
-namespace {
-
-// Disables windows for its lifetime and then gives back what it found:
-// each window's enabled state, the foreground window and the active one.
-class WindowsSetAside {
- public:
-  explicit WindowsSetAside(const std::vector<HWND>& windows)
-      : active_(GetActiveWindow()), foreground_(GetForegroundWindow()) {
-    for (HWND window : windows) {
-      if (!IsWindow(window)) continue;
-      disabled_.emplace_back(window, IsWindowEnabled(window) != FALSE);
-      EnableWindow(window, FALSE);
-    }
-  }
-  WindowsSetAside(const WindowsSetAside&) = delete;
-  WindowsSetAside& operator=(const WindowsSetAside&) = delete;
-  ~WindowsSetAside() {
-    for (auto [window, wasEnabled] : disabled_)
-      if (IsWindow(window)) EnableWindow(window, wasEnabled);
-    if (foreground_ && IsWindow(foreground_)) SetForegroundWindow(foreground_);
-    if (active_ && IsWindow(active_)) SetActiveWindow(active_);
-  }
-
- private:
-  HWND active_, foreground_;
-  std::vector<std::pair<HWND, bool>> disabled_;
-};
-
-}  // namespace
-
 FolderChoice BrowseForFolderDialog(std::string_view prompt, bool includeFiles, HWND owner,
-                                   const std::vector<HWND>& runtimeWindows) {
+                                   const std::function<void()>& windowsBack) {
   const std::wstring title = WideFromText(prompt);
   wchar_t displayName[MAX_PATH] = {};
   BROWSEINFOW info{};
@@ -47,11 +15,16 @@ FolderChoice BrowseForFolderDialog(std::string_view prompt, bool includeFiles, H
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_EDITBOX | (includeFiles ? BIF_BROWSEINCLUDEFILES : 0);
 
-  PIDLIST_ABSOLUTE item = nullptr;
-  {
-    WindowsSetAside setAside(runtimeWindows);
-    item = SHBrowseForFolderW(&info);
-  }
+  const HWND active = GetActiveWindow(), foreground = GetForegroundWindow();
+  // The dialog disables its owner itself and enables it again before it
+  // goes away, so that the system hands the activation back to the owner;
+  // an owner still disabled then would see it go to another program.
+  if (owner) EnableWindow(owner, TRUE);
+  PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
+  // Enabled first: the system gives no activation to a disabled window.
+  windowsBack();
+  if (foreground && IsWindow(foreground)) SetForegroundWindow(foreground);
+  if (active && IsWindow(active)) SetActiveWindow(active);
   FolderChoice choice;
   if (!item) return choice;  // cancelled
 

@@ -2,14 +2,15 @@
 // The shell's folder dialog, modal over the runtime's windows.
 #include <windows.h>
 
+#include <functional>
 #include <string_view>
-#include <vector>
 
 #include "../platform.h"
 
 // Shows the dialog over `owner` (may be null) with `prompt` above the tree
-// and an edit box, files listed too when `includeFiles`. The `runtimeWindows`
-// are disabled while it is open; afterwards they, the foreground and the
-// active window are as they were. The calling thread must have OLE started.
+// and an edit box, files listed too when `includeFiles`. The runtime has
+// disabled its windows; once the dialog is closed, `windowsBack` enables
+// them again, and then the foreground and the active window are given back
+// as they were. The calling thread must have OLE started.
 FolderChoice BrowseForFolderDialog(std::string_view prompt, bool includeFiles, HWND owner,
-                                   const std::vector<HWND>& runtimeWindows);
+                                   const std::function<void()>& windowsBack);

@@ -6,10 +6,12 @@
 
 #include "text_convert.h"
 
-bool StartProgram(std::string_view commandLine, ShowMode show, bool wait, uint32_t readyTimeoutMs) {
+bool StartProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
+                  bool wait, uint32_t readyTimeoutMs) {
   if (commandLine.empty()) return false;
   // CreateProcessW may write into the command line.
   std::wstring line = WideFromText(commandLine);
+  const std::wstring folder = WideFromText(currentFolder);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -17,8 +19,8 @@ bool StartProgram(std::string_view commandLine, ShowMode show, bool wait, uint32
   PROCESS_INFORMATION process{};
   // No program name apart: the system takes it from the quoted start of the
   // line, so a folder with blanks still names the one program.
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process))
     return false;
   if (wait) WaitForSingleObject(process.hProcess, INFINITE);
   else WaitForInputIdle(process.hProcess, readyTimeoutMs);

@@ -302,17 +302,15 @@ bool Win32Platform::saveShellLink(std::string_view linkPath, const ShellLink& li
   return saved;
 }
 
-bool Win32Platform::startProgram(std::string_view commandLine, ShowMode show, bool wait,
-                                 uint32_t readyTimeoutMs) {
-  return StartProgram(commandLine, show, wait, readyTimeoutMs);
+bool Win32Platform::startProgram(std::string_view commandLine, std::string_view currentFolder,
+                                 ShowMode show, bool wait, uint32_t readyTimeoutMs) {
+  return StartProgram(commandLine, currentFolder, show, wait, readyTimeoutMs);
 }
 
 FolderChoice Win32Platform::browseForFolder(std::string_view prompt, bool includeFiles,
-                                            WindowId owner) {
+                                            WindowId owner,
+                                            const std::function<void()>& windowsBack) {
   RuntimeWindow* ownerWindow = owner ? window(owner) : nullptr;
-  std::vector<HWND> shown;
-  for (const auto& w : windows_)
-    if (w->hwnd()) shown.push_back(w->hwnd());
   return BrowseForFolderDialog(prompt, includeFiles, ownerWindow ? ownerWindow->hwnd() : nullptr,
-                               shown);
+                               windowsBack);
 }

@@ -70,10 +70,10 @@ class Win32Platform final : public Platform {
   FileError lastFolderError() override;
 
   bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
-  bool startProgram(std::string_view commandLine, ShowMode show, bool wait,
-                    uint32_t readyTimeoutMs) override;
-  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles,
-                               WindowId owner) override;
+  bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
+                    bool wait, uint32_t readyTimeoutMs) override;
+  FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
+                               const std::function<void()>& windowsBack) override;
 
  private:
   // The hidden owner window: wakes the thread, runs calls from other threads.

@@ -179,6 +179,46 @@ TEST_F(UnpackProgress, ALinkThatCannotBeWrittenStopsNothing) {
   EXPECT_FALSE(CurrentDeployment().failure);
 }
 
+// A special folder that cannot be named, or that the system does not give,
+// gets neither its links nor the Start Menu folder; the other links are made
+// all the same, and nothing lands at the root of the current drive.
+struct UnnamedLinkFolderCase {
+  const char* what;
+  int folder;
+  bool missing;  // else code page 936 cannot write its path
+};
+
+class UnnamedLinkFolder : public UnpackProgress,
+                          public testing::WithParamInterface<UnnamedLinkFolderCase> {};
+
+TEST_P(UnnamedLinkFolder, GetsNoLinkWhileTheOthersAreMade) {
+  const UnnamedLinkFolderCase& c = GetParam();
+  if (c.missing) sim.setSpecialFolder(c.folder, std::nullopt);
+  else sim.setSpecialFolderNotRepresentable(c.folder);
+  raiseAt(100);
+  runInstaller(kAt + 3000);
+
+  EXPECT_TRUE(sim.fatalErrors().empty());
+  EXPECT_TRUE(answer);
+  EXPECT_TRUE(CurrentDeployment().finished);
+  EXPECT_FALSE(CurrentDeployment().failure);
+  const bool desktop = c.folder == kDesktopFolder;
+  EXPECT_EQ(sim.files().isFile(kDesktopLink), !desktop);
+  EXPECT_EQ(sim.files().isFolder(kProductStartMenu), desktop);
+  EXPECT_EQ(sim.files().isFile(kStartMenuLink), desktop);
+  EXPECT_EQ(sim.files().isFile(kUninstallLink), desktop);
+  for (const char* atRoot : {"C:\\Zorvane.lnk", "C:\\Zorvane"})
+    EXPECT_FALSE(sim.files().isFile(atRoot) || sim.files().isFolder(atRoot)) << atRoot;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnnamedLinkFolder,
+    testing::Values(UnnamedLinkFolderCase{"Start Menu not nameable", kStartMenuFolder, false},
+                    UnnamedLinkFolderCase{"Start Menu missing", kStartMenuFolder, true},
+                    UnnamedLinkFolderCase{"desktop not nameable", kDesktopFolder, false},
+                    UnnamedLinkFolderCase{"desktop missing", kDesktopFolder, true}),
+    NamedBy<&UnnamedLinkFolderCase::what>());
+
 TEST_F(UnpackProgress, ACarriedProgramIsReplacedAtEveryValueFromNinety) {
   sim.files().putFile(kUninstaller, std::vector<uint8_t>(50, 1));
   sim.files().putFile(kUpdateLibrary, std::vector<uint8_t>(50, 2));
@@ -192,7 +232,7 @@ TEST_F(UnpackProgress, ACarriedProgramIsReplacedAtEveryValueFromNinety) {
 
 struct CarriedCase {
   const char* what;
-  enum { UpdateLibraryInUse, UninstallerReadOnly, DiskFull } fault;
+  enum { UpdateLibraryInUse, DiskFull } fault;
   FailureReason reason;
   const char* failedFile;
 };
@@ -206,7 +246,6 @@ TEST_P(CarriedFailure, StopsTheUnpackingAndKeepsTheEarlierCopy) {
   sim.files().putFile(kUpdateLibrary, earlierLibrary);
   switch (c.fault) {
     case CarriedCase::UpdateLibraryInUse: sim.files().holdOpen(kUpdateLibrary, true); break;
-    case CarriedCase::UninstallerReadOnly: sim.files().setReadOnly(kUninstaller, true); break;
     case CarriedCase::DiskFull:
       // Once the archive is out, less room than the uninstaller needs.
       sim.at(kAt - 1, [this] { sim.files().setCapacity(sim.files().usedBytes() + 1000); });
@@ -241,11 +280,42 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CarriedFailure,
     testing::Values(CarriedCase{"update library in use", CarriedCase::UpdateLibraryInUse,
                                 FailureReason::InUse, kUpdateLibrary},
-                    CarriedCase{"uninstaller read only", CarriedCase::UninstallerReadOnly,
-                                FailureReason::Denied, kUninstaller},
                     CarriedCase{"disk full", CarriedCase::DiskFull, FailureReason::DiskFull,
                                 kUninstaller}),
     NamedBy<&CarriedCase::what>());
+
+// An earlier copy that is read-only or hidden is replaced like any other, as
+// the unpacking replaces such copies of the archive's files.
+struct MarkedCase {
+  const char* what;
+  bool (SimFileSystem::*mark)(std::string_view path, bool marked);
+};
+
+class MarkedEarlierCopies : public UnpackProgress, public testing::WithParamInterface<MarkedCase> {};
+
+TEST_P(MarkedEarlierCopies, AreReplacedAndTheStepsGoOn) {
+  for (const char* program : {kUninstaller, kUpdateLibrary}) {
+    sim.files().putFile(program, std::vector<uint8_t>(50, 1));
+    (sim.files().*GetParam().mark)(program, true);
+  }
+  raiseAt(100);
+  runInstaller(kAt + 3000);
+
+  EXPECT_TRUE(answer);
+  EXPECT_FALSE(CurrentDeployment().failure);
+  EXPECT_TRUE(CurrentDeployment().finished);
+  EXPECT_EQ(sim.files().readFile(kUninstaller), Bytes(UninstallerImage()));
+  EXPECT_EQ(sim.files().readFile(kUpdateLibrary), Bytes(UpdateLibraryImage()));
+  for (const char* program : {kUninstaller, kUpdateLibrary})
+    EXPECT_TRUE(!sim.files().isReadOnly(program) && !sim.files().isHidden(program)) << program;
+  EXPECT_EQ(sim.files().list(kProductFolder).size(), 3u);  // nothing left beside them
+  EXPECT_TRUE(sim.files().isFile(kDesktopLink));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkedEarlierCopies,
+                         testing::Values(MarkedCase{"read only", &SimFileSystem::setReadOnly},
+                                         MarkedCase{"hidden", &SimFileSystem::setHidden}),
+                         NamedBy<&MarkedCase::what>());
 
 // --- The window closed during a pause --------------------------------------------------
 

@@ -68,7 +68,7 @@ TEST_F(UnpackStep, ALateWorkerIsWaitedFor) {
 struct FailureCase {
   const char* what;
   ScriptedUnpack script;
-  enum { None, ArchiveHeld, NoWorker, UpdateLibraryHeld, UninstallerReadOnly } fault;
+  enum { None, ArchiveHeld, NoWorker, UpdateLibraryHeld } fault;
   const char* status;
   const char* message;
   std::vector<int32_t> raised;  // the events the handler answered
@@ -95,10 +95,6 @@ TEST_P(UnpackFailed, StopsOnTheProgressPageAndTellsWhatAndWhy) {
     case FailureCase::UpdateLibraryHeld:
       sim.files().putFile(kUpdateLibrary, {1});
       sim.files().holdOpen(kUpdateLibrary, true);
-      break;
-    case FailureCase::UninstallerReadOnly:
-      sim.files().putFile(kUninstaller, {1});
-      sim.files().setReadOnly(kUninstaller, true);
       break;
   }
   sim.answerNextMessageBox(1, 300);
@@ -196,12 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "无法写入文件 Update.dll。\r\n"
                     "文件正在被其他程序使用。请关闭 Zorvane 后重新运行安装程序。",
                     {0, 100}},
-        FailureCase{"uninstaller read only stops the unpacking",
-                    Script({{0, kEntry}, {90, kSecond}, {100, kSecond}}, 1, UnpackFailure::None),
-                    FailureCase::UninstallerReadOnly, "安装失败：无法写入 Uninstall.exe",
-                    "无法写入文件 Uninstall.exe。\r\n"
-                    "没有写入权限。请以管理员身份重新运行安装程序，或选择其他安装目录。",
-                    {0, 90}},
         FailureCase{"archive not written", Script({{0, kEntry}, {100, kEntry}}, 1,
                                                   UnpackFailure::None),
                     FailureCase::ArchiveHeld, "安装失败：无法写出安装数据",
@@ -214,6 +204,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "发生了意外错误。请重新运行安装程序。",
                     {}}),
     NamedBy<&FailureCase::what>());
+
+// A reinstallation over earlier copies of the carried programs that are
+// read-only or hidden replaces them, as the unpacking replaces the
+// archive's files, and moves on to the finish page.
+TEST_F(UnpackStep, ReadOnlyOrHiddenEarlierCarriedProgramsAreReplaced) {
+  ScriptUnpack({{{0, kEntry}, {90, kSecond}, {100, kSecond}}, 1, UnpackFailure::None});
+  sim.files().putFile(kUninstaller, {1});
+  sim.files().setReadOnly(kUninstaller, true);
+  sim.files().putFile(kUpdateLibrary, {2});
+  sim.files().setHidden(kUpdateLibrary, true);
+  installAndUnpack();
+  runInstaller(kUnpack + 4000);
+
+  EXPECT_TRUE(sim.messageBoxes().empty());
+  EXPECT_TRUE(shown("分组框EX5").shown) << "moved on to the finish page";
+  EXPECT_TRUE(sim.files().readFile(kUninstaller) == Bytes(UninstallerImage()));
+  EXPECT_TRUE(sim.files().readFile(kUpdateLibrary) == Bytes(UpdateLibraryImage()));
+  EXPECT_FALSE(sim.files().isReadOnly(kUninstaller));
+  EXPECT_FALSE(sim.files().isHidden(kUpdateLibrary));
+  EXPECT_TRUE(sim.files().isFile(kDesktopLink));
+}
 
 TEST_F(UnpackStep, AWindowClosedDuringTheDeploymentIsLeftAlone) {
   ScriptUnpack({{{0, kProgram}, {100, kProgram}}, 1, UnpackFailure::None});

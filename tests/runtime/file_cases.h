@@ -82,6 +82,7 @@ struct WriteCase {
   bool result;
   Holds after;
   const char* wineDiffers;  // why Wine cannot show this case; null when it can
+  bool replacing = false;   // WriteBytesReplacingFile instead of WriteBytesToFile
 };
 
 inline constexpr WriteCase kWriteCases[] = {
@@ -98,6 +99,14 @@ inline constexpr WriteCase kWriteCases[] = {
     {"a read-only file", "Data\\readonly.bin", false, false, Holds::WhatItHeld, nullptr},
     {"a hidden file", "Data\\hidden.bin", false, false, Holds::WhatItHeld, nullptr},
     {"a folder", "Data", false, false, Holds::NoFile, nullptr},
+    {"replacing: a read-only file", "Data\\readonly.bin", false, true, Holds::TheBlock, nullptr,
+     true},
+    {"replacing: a hidden file", "Data\\hidden.bin", false, true, Holds::TheBlock, nullptr, true},
+    {"replacing: a new file", "Data\\new.bin", false, true, Holds::TheBlock, nullptr, true},
+    {"replacing: a file held open by another program", "Data\\locked.bin", false, false,
+     Holds::WhatItHeld, nullptr, true},
+    {"replacing: a missing folder is not made", "Nowhere\\new.bin", false, false, Holds::NoFile,
+     nullptr, true},
 };
 
 // Runs inside a started runtime on the bench's machine.
@@ -109,7 +118,8 @@ inline Failures RunWriteCase(Bench& bench, const WriteCase& c) {
   HoldLocked(bench);
   const std::vector<uint8_t> noBytes;
   const std::vector<uint8_t>& block = c.emptyBlock ? noBytes : kBlock;
-  const bool result = WriteBytesToFile(path, ByteBlock{block.data(), block.size()});
+  const ByteBlock bytes{block.data(), block.size()};
+  const bool result = c.replacing ? WriteBytesReplacingFile(path, bytes) : WriteBytesToFile(path, bytes);
   bench.releaseHolds();
 
   Failures failures;

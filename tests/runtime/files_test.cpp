@@ -57,7 +57,7 @@ TEST_F(Files, AJoinedPathWithADoubledSeparatorWorks) {
 struct UnnamedFolderCase {
   const char* what;
   int folder;
-  const char* message;
+  const char* message;  // of the fatal error; null: the folder is the empty text
 };
 
 void PrintTo(const UnnamedFolderCase& c, std::ostream* out) { *out << c.what; }
@@ -89,26 +89,49 @@ TEST_F(Files, AWriteThatFailsLeavesTheEarlierFileWholeAndNothingBesideIt) {
   EXPECT_EQ(sim.files().list("C:\\Data").size(), 3u);
 }
 
-TEST_F(Files, AFileThatHappensToHaveTheTemporaryNameIsLeftAlone) {
-  sim.files().putFile("C:\\Data\\new.bin.~1", {9, 9});
-  bool written = false;
-  inProgram([&] { written = WriteBytesToFile("C:\\Data\\new.bin", kBlock); });
-  EXPECT_TRUE(written);
-  EXPECT_EQ(*sim.files().readFile("C:\\Data\\new.bin.~1"), (std::vector<uint8_t>{9, 9}));
-  EXPECT_EQ(sim.files().readFile("C:\\Data\\new.bin")->size(), sizeof kBytes);
-  EXPECT_EQ(sim.files().list("C:\\Data").size(), 2u);
+// The temporary names beside a file: the first one taken before the write,
+// the second made by another program just after the write found it free.
+// The write takes a third, and both files stay as they were; in both forms.
+TEST_F(Files, FilesUnderTheTemporaryNamesAreLeftAloneEvenOneMadeMeanwhile) {
+  for (const char* name : {"C:\\Data\\kept.bin", "C:\\Data\\replaced.bin"}) {
+    sim.files().putFile(JoinTexts({name, ".~1"}), {9, 9});
+    sim.files().makeFileOnNextWriteOpen(JoinTexts({name, ".~2"}), {8});
+  }
+  bool kept = false, replaced = false;
+  inProgram([&] {
+    kept = WriteBytesToFile("C:\\Data\\kept.bin", kBlock);
+    replaced = WriteBytesReplacingFile("C:\\Data\\replaced.bin", kBlock);
+  });
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(replaced);
+  using Bytes = std::optional<std::vector<uint8_t>>;
+  for (const char* name : {"C:\\Data\\kept.bin", "C:\\Data\\replaced.bin"}) {
+    EXPECT_EQ(sim.files().readFile(JoinTexts({name, ".~1"})), (Bytes{{9, 9}})) << name;
+    EXPECT_EQ(sim.files().readFile(JoinTexts({name, ".~2"})), (Bytes{{8}})) << name;
+    EXPECT_EQ(sim.files().readFile(name), (Bytes{{1, 2, 3, 4, 5}})) << name;
+  }
+  EXPECT_EQ(sim.files().list("C:\\Data").size(), 6u);
 }
 
 class UnnamedFolders : public Files, public testing::WithParamInterface<UnnamedFolderCase> {};
 
-// Any stand-in text would lead the handlers to another folder, or to the
-// root of a drive once they join a name to the empty text.
-TEST_P(UnnamedFolders, AFolderThatCodePage936CannotNameIsAFatalErrorNamingIt) {
+// A folder that code page 936 cannot name: any stand-in text would lead the
+// handlers to another folder, or to the root of a drive once they join a
+// name to it. The temporary folder, which the installation needs, is a fatal
+// error naming it; the desktop and the Start Menu, which only links go to,
+// come back as the empty text that their link makers skip.
+TEST_P(UnnamedFolders, AreTheEmptyTextForLinksAndAFatalErrorOtherwise) {
   const UnnamedFolderCase& c = GetParam();
   sim.setSpecialFolderNotRepresentable(c.folder);
   Text got = "unset";
   sim.at(100, [&] { got = GetSpecialFolder(c.folder); });
   SimRunResult result = run(500);
+  if (!c.message) {
+    EXPECT_EQ(got, "");
+    EXPECT_FALSE(result.exited);
+    EXPECT_TRUE(sim.fatalErrors().empty());
+    return;
+  }
   EXPECT_EQ(got, "unset");  // the call never came back
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.exitCode, -1);
@@ -119,8 +142,8 @@ TEST_P(UnnamedFolders, AFolderThatCodePage936CannotNameIsAFatalErrorNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, UnnamedFolders,
-    testing::Values(UnnamedFolderCase{"Desktop", kDesktopFolder, "桌面"},
-                    UnnamedFolderCase{"StartMenu", kStartMenuFolder, "开始菜单"},
+    testing::Values(UnnamedFolderCase{"Desktop", kDesktopFolder, nullptr},
+                    UnnamedFolderCase{"StartMenu", kStartMenuFolder, nullptr},
                     UnnamedFolderCase{"Temporary", kTempFolder, "临时"}),
     [](const testing::TestParamInfo<UnnamedFolderCase>& info) { return info.param.what; });
 

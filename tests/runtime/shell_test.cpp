@@ -125,6 +125,49 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"7 counts as 6", 7, ShowMode::Minimise}),
     NamedBy<&ShowCase::what>());
 
+// A program starts in its own folder, never in the installer's (Downloads),
+// where a library planted beside the installer would be found.
+struct StartFolderCase {
+  const char* what;
+  const char* commandLine;
+  const char* program;  // the file that must exist for the start
+  const char* folder;   // the started program's current folder
+};
+
+class StartFolders : public Shell, public testing::WithParamInterface<StartFolderCase> {};
+
+TEST_P(StartFolders, AreTheFolderOfTheProgram) {
+  const StartFolderCase& c = GetParam();
+  sim.files().putFile(c.program, {'M', 'Z'});
+  bool started = false;
+  inProgram([&] { started = RunProgram(c.commandLine, false); });
+  EXPECT_TRUE(started);
+  ASSERT_EQ(sim.programStarts().size(), 1u);
+  EXPECT_EQ(sim.programStarts()[0].commandLine, c.commandLine);
+  EXPECT_EQ(sim.programStarts()[0].currentFolder, c.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartFolders,
+    testing::Values(
+        StartFolderCase{"quoted", "\"D:\\Zorvane\\Zorvane.exe\"", "D:\\Zorvane\\Zorvane.exe",
+                        "D:\\Zorvane"},
+        StartFolderCase{"as the installer joins it", "\"D:\\\\Zorvane\\Zorvane.exe\"",
+                        "D:\\Zorvane\\Zorvane.exe", "D:\\\\Zorvane"},
+        StartFolderCase{"blanks and arguments with separators",
+                        "\"D:\\Program Files\\Zorvane\\Zorvane.exe\" --log \"C:\\Logs\\a.txt\"",
+                        "D:\\Program Files\\Zorvane\\Zorvane.exe", "D:\\Program Files\\Zorvane"},
+        StartFolderCase{"unquoted with arguments", "D:\\Zorvane\\Zorvane.exe --once C:\\x",
+                        "D:\\Zorvane\\Zorvane.exe", "D:\\Zorvane"},
+        StartFolderCase{"a name whose last byte is that of a separator", "\"D:\\Zorvane\\程序錦\"",
+                        "D:\\Zorvane\\程序錦", "D:\\Zorvane"},
+        StartFolderCase{"a folder whose name ends in the byte of a separator",
+                        "\"D:\\文件夹 錦\\Zorvane.exe\"", "D:\\文件夹 錦\\Zorvane.exe", "D:\\文件夹 錦"},
+        StartFolderCase{"the root of a drive", "\"D:\\Zorvane.exe\"", "D:\\Zorvane.exe", "D:\\"},
+        StartFolderCase{"no folder: the caller's", "\"Zorvane.exe\"",
+                        "C:\\Users\\Tester\\Downloads\\Zorvane.exe", ""}),
+    NamedBy<&StartFolderCase::what>());
+
 TEST_F(Shell, AProgramStartWaitsAtMostOneSecondUnlessToldToWaitForTheEnd) {
   sim.files().putFile("D:\\Zorvane\\Zorvane.exe", {'M', 'Z'});
   sim.setProgramRunTime(3000);
@@ -207,6 +250,9 @@ TEST_F(Shell, TheFolderDialogHoldsTheWindowButTimersTick) {
   EXPECT_EQ(dialog.closed - dialog.opened, 500u);
   EXPECT_FALSE(enabledDuring);
   EXPECT_TRUE(window().enabled);
+  // Enabled again before the activation came back: the system hands none to
+  // a disabled window, and another program would get it.
+  EXPECT_TRUE(dialog.ownerEnabledAtActivation);
   const auto during = std::count_if(Log().ticks.begin(), Log().ticks.end(), [&](uint64_t t) {
     return t > dialog.opened && t < dialog.closed;
   });

@@ -91,6 +91,7 @@ TEST_F(WholeInstallation, TheDefaultPathFromInstallNowToTheStartedProgram) {
   const ProgramStartRecord& start = sim.programStarts()[0];
   EXPECT_EQ(start.time, kFinishClick + 50);
   EXPECT_EQ(start.commandLine, "\"D:\\\\Zorvane\\Zorvane.exe\"");
+  EXPECT_EQ(start.currentFolder, "D:\\\\Zorvane");  // its own, not the installer's
   EXPECT_EQ(start.show, ShowMode::Normal);
   EXPECT_FALSE(start.wait);
   EXPECT_EQ(start.readyTimeoutMs, 1000u);
@@ -169,6 +170,25 @@ TEST_F(WholeInstallation, AMissingProgramIsNotWaitedForAndTheClosingFollows) {
   ASSERT_EQ(sim.programStarts().size(), 1u);
   EXPECT_FALSE(sim.programStarts()[0].started);
   EXPECT_TRUE(sim.readShellLink(kWebsiteLink));
+  EXPECT_EQ(result.endTime, kFinishClick + 50 + kFinishPath);
+}
+
+// The website link is optional like the others: a desktop that code page 936
+// cannot name by the finish gets none, and the finish goes on after the
+// program's start to the closing and exit code 0, with no fatal error.
+TEST_F(WholeInstallation, ADesktopThatCannotBeNamedAtTheFinishOnlyLosesTheWebsiteLink) {
+  clickOn(kInstall, "立即安装");
+  sim.at(kFinishClick - 10,
+         [] { SimPlatform::Current()->setSpecialFolderNotRepresentable(kDesktopFolder); });
+  clickOn(kFinishClick, "立即体验");
+  SimRunResult result = runInstaller(10000);
+  EXPECT_TRUE(sim.fatalErrors().empty());
+  ASSERT_EQ(sim.programStarts().size(), 1u);
+  EXPECT_TRUE(sim.programStarts()[0].started);
+  EXPECT_FALSE(sim.files().isFile(kWebsiteLink));
+  EXPECT_FALSE(sim.files().isFile("C:\\Zorvane官网.lnk"));  // the current drive's root
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.endTime, kFinishClick + 50 + kFinishPath);
 }
 

@@ -3,10 +3,11 @@
 
     check_image.py --exe ZorvaneSetup.exe --carried ARCHIVE UNINSTALLER ... LICENCE
 
-It must be a 32-bit x86 Windows GUI program that needs no library besides
-Windows' own (a forgotten static link shows here first), carry the eight
-blocks as raw data resources 101 to 108 in the order given, byte for byte,
-and have its manifest, version information and icon. Standard library only.
+It must be a 32-bit x86 Windows GUI program that imports no library but the
+system's KnownDLLs (a forgotten static link shows here first), carry the
+eight blocks as raw data resources 101 to 108 in the order given, byte for
+byte, and have its manifest, version information and icon. Standard
+library only.
 """
 
 import argparse
@@ -14,12 +15,21 @@ import re
 import struct
 import sys
 
-# DLLs that every supported Windows has in its system folder.
-SYSTEM_DLLS = {
-    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "gdiplus.dll",
-    "imm32.dll", "kernel32.dll", "msimg32.dll", "msvcrt.dll", "ole32.dll",
-    "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "uxtheme.dll",
-    "version.dll", "winmm.dll",
+# The DLLs that Windows 7 to 11 all list under
+# HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\KnownDLLs. The
+# loader takes these from the system folder only; any other DLL that the
+# image imports is looked for in the installer's own folder first (usually
+# Downloads), before the program can restrict the search, so a planted copy
+# would be loaded. Left out: what not all of them list, such as gdiplus,
+# combase and shcore (not Windows 7) or lpk, usp10, urlmon and wininet
+# (Windows 7 only); comctl32, version, winmm, uxtheme and msimg32 are listed
+# by none.
+KNOWN_DLLS = {
+    "advapi32.dll", "clbcatq.dll", "comdlg32.dll", "difxapi.dll", "gdi32.dll",
+    "imagehlp.dll", "imm32.dll", "kernel32.dll", "msctf.dll", "msvcrt.dll",
+    "normaliz.dll", "nsi.dll", "ole32.dll", "oleaut32.dll", "psapi.dll",
+    "rpcrt4.dll", "sechost.dll", "setupapi.dll", "shell32.dll", "shlwapi.dll",
+    "user32.dll", "wldap32.dll", "ws2_32.dll",
 }
 
 RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
@@ -58,13 +68,17 @@ class Image:
         return self.data[at:self.data.index(b"\0", at)].decode("latin-1")
 
     def imported_dlls(self):
+        return [name for name, _ in self.import_names()]
+
+    def import_names(self):
+        """[(name, file offset of the name)] of the statically imported DLLs."""
         rva, size = self.directories[1]
-        names, at = [], self.offset(rva)
+        names, at = [], self.offset(rva) if size else 0
         while size:
             name_rva = struct.unpack_from("<IIIII", self.data, at)[3]
             if name_rva == 0:
                 break
-            names.append(self.c_string(name_rva))
+            names.append((self.c_string(name_rva), self.offset(name_rva)))
             at += 20
         return names
 
@@ -116,9 +130,9 @@ def main(argv=None):
     check(image.symbols == 0, "stripped")
 
     dlls = image.imported_dlls()
-    foreign = sorted(d for d in dlls if d.lower() not in SYSTEM_DLLS)
-    check(not foreign, "imports only Windows' own DLLs: " + ", ".join(dlls)
-          + (f" (not system: {', '.join(foreign)})" if foreign else ""))
+    foreign = sorted(d for d in dlls if d.lower() not in KNOWN_DLLS)
+    check(not foreign, "imports only KnownDLLs: " + ", ".join(dlls)
+          + (f" (not known: {', '.join(foreign)})" if foreign else ""))
 
     resources = image.resources()
     for number, path in enumerate(args.carried, FIRST_CARRIED_ID):

@@ -7,6 +7,7 @@
 //
 //   file_operations.exe ROOT     every file it makes lies below ROOT
 //   file_operations.exe --mark FILE   (child mode) writes its own path to FILE
+//   file_operations.exe --where FILE  (child mode) writes its current folder
 //
 // Prints one line per check and "N passed, M failed"; exit code 0 only when
 // nothing failed. A case that Wine cannot show (it differs from Windows
@@ -299,21 +300,47 @@ void CheckProgramStart(Win32Platform& platform, const Text& root) {
   const Text waited = root + "\\mark 1.txt";
   file_cases::Expect(failures,
                      platform.startProgram("\"" + folder + "\\child.exe\" --mark \"" + waited + "\"",
-                                           ShowMode::Normal, true, 0),
+                                           "", ShowMode::Normal, true, 0),
                      "not started");
   file_cases::Expect(failures, ReadMark(WideFromText(waited)) == program,
                      "the wait ended before the program, or another program ran");
   const Text ready = root + "\\mark 2.txt";
   file_cases::Expect(failures,
                      platform.startProgram("\"" + folder + "\\child.exe\" --mark \"" + ready + "\"",
-                                           ShowMode::Minimised, false, 1000),
+                                           "", ShowMode::Minimised, false, 1000),
                      "not started without waiting");
   file_cases::Expect(failures, WaitForFile(WideFromText(ready), 10000), "the program did not run");
   const DWORD before = GetTickCount();
-  file_cases::Expect(failures, !platform.startProgram("\"" + root + "\\none.exe\"", ShowMode::Normal, false, 1000),
+  file_cases::Expect(failures, !platform.startProgram("\"" + root + "\\none.exe\"", "", ShowMode::Normal, false, 1000),
                      "a missing program started");
   file_cases::Expect(failures, GetTickCount() - before < 1000, "waited for a missing program");
   Report("programs start by their quoted path, waited for or not", failures);
+}
+
+// RunProgram starts a program in the program's own folder, whatever the
+// caller's is: the installer's may hold a planted library. The name "錦.exe"
+// holds the byte of "\" after the folder's last separator, and the line is
+// joined with a doubled separator, as the installer joins it.
+void CheckProgramStartFolder(const Text& root) {
+  const Text folder = root + "\\起始 目录";
+  const std::wstring program = WideFromText(folder + "\\錦.exe");
+  MakeFoldersTo(WideFromText(folder));
+  CopyFileW(OwnPath().c_str(), program.c_str(), FALSE);
+
+  file_cases::Failures failures;
+  wchar_t callers[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, callers);
+  SetCurrentDirectoryW(WideFromText(root).c_str());
+  const Text programs[] = {"\"" + folder + "\\錦.exe\"", "\"" + root + "\\\\起始 目录\\錦.exe\""};
+  for (size_t i = 0; i < 2; ++i) {
+    const Text mark = root + "\\where " + std::to_string(i + 1) + ".txt";
+    file_cases::Expect(failures, RunProgram(programs[i] + " --where \"" + mark + "\"", true),
+                       "not started: " + programs[i]);
+    file_cases::Expect(failures, ReadMark(WideFromText(mark)) == WideFromText(folder),
+                       "another current folder for " + programs[i]);
+  }
+  SetCurrentDirectoryW(callers);
+  Report("RunProgram starts a program in the program's own folder", failures);
 }
 
 void CheckFolderTest(Win32Platform& platform, const Text& root) {
@@ -326,9 +353,12 @@ void CheckFolderTest(Win32Platform& platform, const Text& root) {
   Report("the system's folder test from shlwapi.dll", failures);
 }
 
-// Child mode: leaves a file naming the program that ran.
-int WriteMark(const wchar_t* path) {
-  const std::wstring self = OwnPath();
+// Child mode: leaves a file naming the program that ran (`--mark`) or its
+// current folder (`--where`).
+int WriteMark(const wchar_t* path, bool currentFolder) {
+  wchar_t folder[MAX_PATH] = {};
+  if (currentFolder) GetCurrentDirectoryW(MAX_PATH, folder);
+  const std::wstring self = currentFolder ? folder : OwnPath();
   HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
   DWORD written = 0;
@@ -340,7 +370,8 @@ int WriteMark(const wchar_t* path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc == 3 && std::wstring(argv[1]) == L"--mark") return WriteMark(argv[2]);
+  if (argc == 3 && std::wstring(argv[1]) == L"--mark") return WriteMark(argv[2], false);
+  if (argc == 3 && std::wstring(argv[1]) == L"--where") return WriteMark(argv[2], true);
   if (argc != 2) {
     std::fputs("usage: file_operations.exe ROOT\n", stderr);
     return 2;
@@ -362,6 +393,7 @@ int wmain(int argc, wchar_t** argv) {
     CheckSpecialFolders(platform, root);
     CheckShellLinks(platform, *rootText, *plainRoot);
     CheckProgramStart(platform, *rootText);
+    CheckProgramStartFolder(*rootText);
     CheckFolderTest(platform, *rootText);
   }
   OleUninitialize();

@@ -9,8 +9,9 @@
 #    program (a window titled "Zorvane") and the installer ends with 0,
 #    leaving the website link on the desktop.
 # 2. The custom-install page, a folder with blanks chosen in the folder
-#    dialog, shortcuts unticked: the files land there and no link is made;
-#    the close mark and " 是 " end the installer with 0.
+#    dialog, after which the installer window is the active one again,
+#    shortcuts unticked: the files land there and no link is made; the close
+#    mark and " 是 " end the installer with 0.
 #
 #   installation_test.sh --exe ZorvaneSetup.exe --archive payload.zip \
 #       --uninstaller Uninstall.exe --update-library Update.dll \
@@ -109,6 +110,13 @@ link_says() {
   [ -z "$3" ] || grep -q "Local path[^:]*: .*$3\$" <<<"$info" || { echo "$info" >&2; return 1; }
 }
 stand_in_shown() { [ -n "$(ui_windows Zorvane 480 160)" ]; }
+# Wine gives the X input focus to the window it activates (there is no
+# window manager to ask for the active window).
+installer_focused() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ -n "$focus" ] && [ "$focus" = "$(ui_windows Zorvane "$ui_window_w" "$ui_window_h")" ]
+}
 licence_open() { [ "$(ui_pixel 90 200)" != "$header_pixel" ]; }
 # The status line and bar of the progress page have taken the place of the
 # first page's install button.
@@ -185,6 +193,7 @@ else
 fi
 ui_poll 5 eval '[ -z "$(xdotool search --onlyvisible --name "^Browse for Folder\$" 2>/dev/null)" ]' \
   || stop "run 2: the folder dialog stayed open"
+check "run 2: the installer window is the active one again after the dialog" ui_poll 5 installer_focused
 ui_click "创建桌面快捷"
 sleep 0.3
 ui_click "立即安装小"
