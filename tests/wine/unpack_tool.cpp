@@ -176,6 +176,7 @@ const char* FailureName(UnpackFailure failure) {
     case UnpackFailure::Denied: return "Denied";
     case UnpackFailure::DiskFull: return "DiskFull";
     case UnpackFailure::UnsafeEntry: return "UnsafeEntry";
+    case UnpackFailure::LinkInDestination: return "LinkInDestination";
     case UnpackFailure::Other: return "Other";
   }
   return "?";

@@ -10,12 +10,15 @@ ZipLog g_log;
 bool OnAnsweringProgress(int32_t value) {
   const int index = static_cast<int>(g_log.events.size());
   g_log.events.push_back({value, GetLastUnpackedPath(AnsweringZip)});
+  if (g_log.during) g_log.during(index);
   if (index == g_log.pauseAtEvent) DelayWithEvents(g_log.pauseMs);
   return index != g_log.stopAtEvent;
 }
 
 void OnPlainProgress(int32_t value) {
+  const int index = static_cast<int>(g_log.events.size());
   g_log.events.push_back({value, GetLastUnpackedPath(PlainZip)});
+  if (g_log.during) g_log.during(index);
 }
 
 std::vector<WindowTemplate> MakeTemplates() {
@@ -33,14 +36,17 @@ std::vector<WindowTemplate> MakeTemplates() {
 struct Call {
   ControlRef zip;
   Text archive, destination;
+  std::optional<ByteBlock> expected;
   UnpackOutcome outcome;
 } g_call;
 
 int32_t UnpackThenExit() {
   StartRuntime();
   LoadStartWindow(ZipWindow);
-  g_call.outcome.result = UnpackArchive(g_call.zip, g_call.archive, g_call.destination);
+  g_call.outcome.result =
+      UnpackArchive(g_call.zip, g_call.archive, g_call.destination, g_call.expected);
   g_call.outcome.failure = LastUnpackFailure();
+  g_call.outcome.failurePath = LastUnpackFailurePath();
   g_call.outcome.lastPathAfter = GetLastUnpackedPath(g_call.zip);
   ExitProgram(0);
 }
@@ -63,8 +69,8 @@ int32_t ZipWindowProgram() {
 }
 
 UnpackOutcome RunUnpack(SimPlatform& sim, ControlRef zip, std::string_view archive,
-                        std::string_view destination) {
-  g_call = Call{zip, Text(archive), Text(destination), {}};
+                        std::string_view destination, std::optional<ByteBlock> expected) {
+  g_call = Call{zip, Text(archive), Text(destination), expected, {}};
   g_call.outcome.result = -2;  // not reached
   const size_t before = g_log.events.size();
   sim.run(UnpackThenExit, ZipTemplates);
