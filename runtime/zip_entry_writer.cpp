@@ -177,6 +177,10 @@ Inflater::~Inflater() {
 z_stream* Inflater::fresh() {
   if (!ready_) ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
   else if (inflateReset(&stream_) != Z_OK) return nullptr;
+  // A reset keeps the input: what followed the last entry's stream is none
+  // of this one's.
+  stream_.next_in = nullptr;
+  stream_.avail_in = 0;
   return ready_ ? &stream_ : nullptr;
 }
 

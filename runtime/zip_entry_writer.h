@@ -20,7 +20,8 @@ class Inflater {
   Inflater(const Inflater&) = delete;
   Inflater& operator=(const Inflater&) = delete;
 
-  // A raw deflate stream at its start; null when zlib has no memory for it.
+  // A raw deflate stream at its start, with no input yet; null when zlib has
+  // no memory for it.
   z_stream* fresh();
   std::vector<uint8_t>& in() { return in_; }
   std::vector<uint8_t>& out() { return out_; }

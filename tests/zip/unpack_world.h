@@ -73,5 +73,7 @@ struct HostileVerdict {
 // Unpacks `archive` (as tmp.zip) into the hostile world and checks what must
 // hold for any input: nothing outside the destination changes, no temporary
 // file stays, a failure is never reported as success, the values rise and
-// 100 comes last and only after success.
+// 100 comes last and only after success; and against a reference reading of
+// the same bytes (reference_reading.h), every entry written is what the
+// reference reads, and "damaged" is said only where the reference fails too.
 HostileVerdict UnpackHostile(const Bytes& archive);
