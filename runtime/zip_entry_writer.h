@@ -23,6 +23,7 @@ class Inflater {
   // A raw deflate stream at its start, with no input yet; null when zlib has
   // no memory for it.
   z_stream* fresh();
+  // The buffers for an entry's raw data and for what it inflates to.
   std::vector<uint8_t>& in() { return in_; }
   std::vector<uint8_t>& out() { return out_; }
 

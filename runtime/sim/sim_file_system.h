@@ -98,6 +98,7 @@ class SimFileSystem {
   // Holds the folder at `path` (links followed) until released: its key,
   // nothing when no folder is there.
   std::optional<std::string> holdFolder(std::string_view path);
+  // Lets go of a folder that holdFolder held.
   void releaseFolder(const std::string& key);
 
  private:
@@ -124,6 +125,8 @@ class SimFileSystem {
   std::optional<std::string> nameKey(std::string_view path) const;
   // The key of the path's names alone, before any link is followed.
   std::optional<std::string> lexicalKey(std::string_view path) const;
+  // `key` with every link on the way followed, the last name's only with
+  // `followLast`; nothing for links in a loop.
   std::optional<std::string> resolve(std::string key, bool followLast) const;
   static std::string parentKey(const std::string& key);
   Node* find(const std::string& key);
