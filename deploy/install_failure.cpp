@@ -23,6 +23,7 @@ FailureReason ReasonOf(UnpackFailure failure) {
     case UnpackFailure::Denied: return FailureReason::Denied;
     case UnpackFailure::DiskFull: return FailureReason::DiskFull;
     case UnpackFailure::UnsafeEntry: return FailureReason::UnsafeEntry;
+    case UnpackFailure::LinkInDestination: return FailureReason::LinkInProductFolder;
     default: return FailureReason::Other;
   }
 }
@@ -39,11 +40,13 @@ std::string_view NameOf(std::string_view path) {
   return path.substr(start);
 }
 
-std::string_view Why(FailureReason reason) {
-  switch (reason) {
+Text Why(const InstallFailure& f) {
+  switch (f.reason) {
     case FailureReason::ArchiveMissing: return "找不到安装数据，它可能已被其他程序删除。";
     case FailureReason::ArchiveDamaged: return "安装数据已损坏。";
     case FailureReason::UnsafeEntry: return "安装数据中有文件会写到安装目录以外，安装已停止。";
+    case FailureReason::LinkInProductFolder:
+      return JoinTexts({"安装目录中的 ", f.file, " 是指向其他位置的链接，安装已停止。"});
     case FailureReason::FolderNotCreatable: return "无法创建安装目录。";
     case FailureReason::FolderMissing: return "目标文件夹不存在。";
     case FailureReason::BadPath: return "文件路径无效。";
@@ -67,6 +70,8 @@ std::string_view WhatToDo(const InstallFailure& f) {
       return inProductFolder ? "请以管理员身份重新运行安装程序，或选择其他安装目录。"
                              : "请以管理员身份重新运行安装程序。";
     case FailureReason::DiskFull: return "请清理磁盘空间后重新运行安装程序。";
+    case FailureReason::LinkInProductFolder:
+      return "请删除该链接后重新运行安装程序，或选择其他安装目录。";
     case FailureReason::FolderNotCreatable:
     case FailureReason::BadPath:
       if (inProductFolder) return "请重新运行安装程序，并选择其他安装目录。";
@@ -98,7 +103,7 @@ Text FailureMessage(const InstallFailure& f) {
       what = JoinTexts({"无法写入文件 ", NameOf(f.file), "。"});
       break;
   }
-  return JoinTexts({what, "\r\n", Why(f.reason), WhatToDo(f)});
+  return JoinTexts({what, "\r\n", Why(f), WhatToDo(f)});
 }
 
 void ReportInstallFailure(const InstallFailure& failure) {

@@ -14,6 +14,7 @@ enum class FailureReason {
   ArchiveMissing,
   ArchiveDamaged,      // also: an archive that holds no file
   UnsafeEntry,
+  LinkInProductFolder,  // the product folder or something in it leads elsewhere
   FolderNotCreatable,
   FolderMissing,
   BadPath,
@@ -29,7 +30,9 @@ FailureReason ReasonOf(UnpackFailure failure);
 struct InstallFailure {
   FailedStep step = FailedStep::Unpacking;
   FailureReason reason = FailureReason::Other;
-  Text file;  // WritingProgram: the path of the program that was not written
+  // WritingProgram: the path of the program that was not written;
+  // LinkInProductFolder: the path of the link.
+  Text file;
 };
 
 // The status line under the bar, and the message of the box.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "../resources/carried_resources.h"
 #include "../runtime/runtime.h"
 #include "../runtime/zip_control.h"
 #include "../ui/windows.h"
@@ -18,7 +19,9 @@ namespace {
 std::optional<InstallFailure> FailureOf(int32_t result) {
   const DeploymentOutcome& outcome = CurrentDeployment();
   if (outcome.failure) return outcome.failure;
-  if (result != 1) return InstallFailure{FailedStep::Unpacking, ReasonOf(LastUnpackFailure())};
+  if (result != 1)
+    return InstallFailure{FailedStep::Unpacking, ReasonOf(LastUnpackFailure()),
+                          LastUnpackFailurePath()};
   if (!outcome.finished) return InstallFailure{FailedStep::Unpacking, FailureReason::ArchiveDamaged};
   return std::nullopt;
 }
@@ -45,7 +48,9 @@ void UnpackIntoProductFolder() {
                              ReasonOf(archiveWrite.value_or(FileError::Other))};
   } else {
     CurrentDeployment() = {};
-    const int32_t result = UnpackArchive(ZIP压缩1, archive, productFolder);
+    // Only the archive this installer carries is unpacked, whatever stands
+    // under its name in the temporary folder by now.
+    const int32_t result = UnpackArchive(ZIP压缩1, archive, productFolder, PayloadArchive());
     if (WindowExists(kInstallerWindowId)) failure = FailureOf(result);
   }
   FreeText(archive);

@@ -72,6 +72,22 @@ class PlatformReadFile {
   virtual uint64_t size() = 0;
 };
 
+// A folder held open: while it lives nobody can delete, rename or replace
+// the folder; files and folders in it can still be made and changed.
+class PlatformFolder {
+ public:
+  virtual ~PlatformFolder() = default;
+};
+
+// What stands at a name, a link there not followed.
+enum class PlaceKind {
+  Missing,
+  File,
+  Folder,
+  Link,    // a link (junction, symbolic link, mount point) or reached through one
+  Failed,  // could not be looked at
+};
+
 // A shell link as the runtime writes it.
 struct ShellLink {
   Text target;
@@ -206,6 +222,23 @@ class Platform {
   virtual bool deleteFile(std::string_view path) { (void)path; return false; }
   // Why the last createDirectory of this thread failed.
   virtual FileError lastFolderError() { return FileError::Other; }
+  // Holds the existing folder `path` (Folder in `kind`). Without `parent`
+  // links are followed. With the held `parent`, the folder that `path`
+  // names in it: a link at `path` is not followed but reported as Link, as
+  // is a folder that is not `parent`'s under that name (a link on the way).
+  virtual std::unique_ptr<PlatformFolder> holdFolder(std::string_view path,
+                                                     const PlatformFolder* parent,
+                                                     PlaceKind* kind) {
+    (void)path; (void)parent;
+    *kind = PlaceKind::Failed;
+    return nullptr;
+  }
+  // What stands at `path`, a name in the held `folder`, judged as holdFolder
+  // judges a folder: Link for a link there or one on the way.
+  virtual PlaceKind placeInFolder(std::string_view path, const PlatformFolder& folder) {
+    (void)path; (void)folder;
+    return PlaceKind::Failed;
+  }
 
   // Shell links and programs.
   // Saves `link` at exactly `linkPath`, replacing a file there; no folder is

@@ -17,3 +17,7 @@ bool NamesFolder(std::string_view name);
 
 // The name as a relative path: every "/" turned into "\".
 Text EntryNameAsPath(std::string_view name);
+
+// The folder part of a path with "\" separators, up to and with its last
+// separator (by whole characters); empty when it names no folder.
+std::string_view FolderPart(std::string_view path);

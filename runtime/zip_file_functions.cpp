@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -21,7 +20,7 @@ struct Stream {
     uint64_t lastUse = 0;
     bool holds(uint64_t at) const { return at >= start && at < start + length; }
   };
-  std::unique_ptr<PlatformReadFile> file;
+  PlatformReadFile* file = nullptr;
   uint64_t size = 0;          // the archive is shared for reading only: it stays this long
   uint64_t filePosition = 0;  // where the file's next read starts
   Block blocks[2];
@@ -74,24 +73,15 @@ struct Stream {
   }
 };
 
-voidpf Open(voidpf opaque, const void* path, int mode) {
+voidpf Open(voidpf opaque, const void*, int mode) {
   auto& access = *static_cast<ZipFileAccess*>(opaque);
   // The reader never writes; anything else is refused rather than half done.
-  if (!path || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
-    access.openError = FileError::Other;
-    return nullptr;
-  }
-  const char* text = static_cast<const char*>(path);
-  FileError error = FileError::None;
-  std::unique_ptr<PlatformReadFile> file =
-      access.platform.openFileForReading(std::string_view(text, std::strlen(text)), &error);
-  if (!file) {
-    access.openError = error == FileError::None ? FileError::Other : error;
-    return nullptr;
-  }
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  // The caller has read the file already: its place is anywhere.
+  if (!access.file.seek(0)) return nullptr;
   auto* stream = new Stream;
-  stream->size = file->size();
-  stream->file = std::move(file);
+  stream->size = access.file.size();
+  stream->file = &access.file;
   access.archive = stream;
   return stream;
 }

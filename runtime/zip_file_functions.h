@@ -5,15 +5,15 @@
 #include "ioapi.h"
 #include "platform.h"
 
-// The platform an archive is read through, and why its opening failed.
+// The archive, opened once by the caller: minizip reads it through this
+// file, whatever path it is handed, and never opens another by name.
 struct ZipFileAccess {
-  Platform& platform;
-  FileError openError = FileError::None;
-  void* archive = nullptr;  // the file minizip has open, for ReadArchive
+  PlatformReadFile& file;
+  void* archive = nullptr;  // the stream minizip has open, for ReadArchive
 };
 
-// Functions for unzOpen2_64, whose path is then a code page 936 path. They
-// open for reading only; `access` must outlive the archive handle.
+// Functions for unzOpen2_64, which read `access.file` (the path given to
+// unzOpen2_64 is not used); `access` must outlive the archive handle.
 zlib_filefunc64_def PlatformZipFileFunctions(ZipFileAccess& access);
 
 // Reads up to `size` bytes of the archive that minizip has open, from

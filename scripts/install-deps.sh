@@ -4,12 +4,14 @@ set -euo pipefail
 
 # wine32 runs the product where the machine runs 32-bit programs; wine64 runs
 # its x86-64 twin where it does not (tests/wine/wine_env.sh tries which).
-# Both install on either kind of machine.
+# Both install on either kind of machine. zip, unzip and libarchive-tools
+# (bsdtar) make and read the archives of other tools that the unpacking is
+# compared with.
 need=(cmake ninja-build g++ python3 zlib1g-dev libgtest-dev googletest
       mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
       clang libclang-rt-14-dev
       wine wine32 wine64 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei
-      locales unzip)
+      locales unzip zip libarchive-tools)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -49,6 +49,36 @@ SimFileSystem::SimFileSystem() {
 }
 
 std::optional<std::string> SimFileSystem::key(std::string_view path) const {
+  std::optional<std::string> lexical = lexicalKey(path);
+  return lexical ? resolve(std::move(*lexical), true) : std::nullopt;
+}
+
+std::optional<std::string> SimFileSystem::nameKey(std::string_view path) const {
+  std::optional<std::string> lexical = lexicalKey(path);
+  return lexical ? resolve(std::move(*lexical), false) : std::nullopt;
+}
+
+std::optional<std::string> SimFileSystem::resolve(std::string key, bool followLast) const {
+  // As Windows does: ".." is taken by the names, then every link on the way
+  // is followed; a chain this long is a loop.
+  for (int hops = 0; hops < 32; ++hops) {
+    const std::vector<std::string> names = Names(key);
+    std::string prefix;
+    std::optional<std::string> followed;
+    for (size_t i = 0; i < names.size() && !followed; ++i) {
+      prefix += (i ? "\\" : "") + names[i];
+      const Node* node = find(prefix);
+      if (!node || !node->link || (i + 1 == names.size() && !followLast)) continue;
+      followed = *node->link;
+      for (size_t j = i + 1; j < names.size(); ++j) *followed += "\\" + names[j];
+    }
+    if (!followed) return key;
+    key = std::move(*followed);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SimFileSystem::lexicalKey(std::string_view path) const {
   if (path.empty()) return std::nullopt;
   // Two leading separators name a network share, which this machine lacks.
   if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
@@ -196,7 +226,7 @@ bool SimFileSystem::holdOpen(std::string_view path, bool held) {
 std::map<std::string, SimFileSystem::Entry> SimFileSystem::snapshot() const {
   std::map<std::string, Entry> all;
   for (const auto& [k, node] : nodes_)
-    all[k] = Entry{node.folder, node.data, node.readOnly, node.hidden, node.time};
+    all[k] = Entry{node.folder, node.data, node.readOnly, node.hidden, node.time, node.link};
   return all;
 }
 
@@ -230,13 +260,19 @@ std::vector<Text> SimFileSystem::list(std::string_view folder) const {
 
 SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, int* handle,
                                                        bool onlyNew) {
-  auto k = key(path);
+  auto k = nameKey(path);
   if (!k || k->find('\\') == std::string::npos) return OpenResult::BadPath;
   if (auto made = filesMadeOnOpen_.extract(*k)) putFile(path, std::move(made.mapped()));
+  // A new file is refused any name that is taken, by a link too; an
+  // existing one is written where its link leads.
+  if (find(*k) && onlyNew) return OpenResult::Exists;
+  if (const Node* named = find(*k); named && named->link) {
+    k = key(path);
+    if (!k) return OpenResult::BadPath;
+  }
   const Node* parent = find(parentKey(*k));
   if (!parent || !parent->folder) return OpenResult::NoFolder;
   Node* node = find(*k);
-  if (node && onlyNew) return OpenResult::Exists;
   if (node) {
     if (node->folder) return OpenResult::Denied;
     if (node->inUse()) return OpenResult::InUse;
@@ -309,7 +345,7 @@ void SimFileSystem::close(int handle) {
 }
 
 bool SimFileSystem::createFolder(std::string_view path) {
-  auto k = key(path);
+  auto k = nameKey(path);
   lastFolderResult_ = OpenResult::Ok;
   if (!k || k->find('\\') == std::string::npos) {
     // A drive's root is there or cannot be made.
@@ -330,7 +366,8 @@ bool SimFileSystem::createFolder(std::string_view path) {
 }
 
 SimFileSystem::OpenResult SimFileSystem::replace(std::string_view from, std::string_view to) {
-  auto source = key(from), target = key(to);
+  // Names move and are replaced; no link at either is followed.
+  auto source = nameKey(from), target = nameKey(to);
   if (!source || !target || target->find('\\') == std::string::npos) return OpenResult::BadPath;
   Node* moving = find(*source);
   if (!moving) return OpenResult::NotFound;
@@ -369,7 +406,7 @@ SimFileSystem::OpenResult SimFileSystem::closeAndReplace(int handle, std::string
 }
 
 SimFileSystem::OpenResult SimFileSystem::deleteFile(std::string_view path) {
-  auto k = key(path);
+  auto k = nameKey(path);
   if (!k) return OpenResult::BadPath;
   const Node* node = find(*k);
   if (!node) return OpenResult::NotFound;
@@ -380,10 +417,77 @@ SimFileSystem::OpenResult SimFileSystem::deleteFile(std::string_view path) {
 }
 
 bool SimFileSystem::remove(std::string_view path) {
-  auto k = key(path);
+  auto k = nameKey(path);
   if (!k || !find(*k)) return false;
   std::erase_if(nodes_, [&](const auto& entry) {
     return entry.first == *k || entry.first.rfind(*k + "\\", 0) == 0;
   });
   return true;
+}
+
+bool SimFileSystem::makeLink(std::string_view path, std::string_view target) {
+  auto k = nameKey(path), to = key(target);
+  if (!k || !to || k->find('\\') == std::string::npos || find(*k)) return false;
+  const Node* parent = find(parentKey(*k));
+  if (!parent || !parent->folder) return false;
+  const Node* leadsTo = find(*to);
+  Node link{Names(*k).back(), leadsTo && leadsTo->folder};
+  link.link = *to;
+  nodes_[*k] = std::move(link);
+  return true;
+}
+
+bool SimFileSystem::isLink(std::string_view path) const {
+  auto k = nameKey(path);
+  const Node* node = k ? find(*k) : nullptr;
+  return node && node->link;
+}
+
+SimFileSystem::OpenResult SimFileSystem::renameFolder(std::string_view from, std::string_view to) {
+  auto source = nameKey(from), target = nameKey(to);
+  if (!source || !target || target->find('\\') == std::string::npos) return OpenResult::BadPath;
+  const Node* moving = find(*source);
+  if (!moving) return OpenResult::NotFound;
+  if (!moving->folder || moving->link) return OpenResult::Denied;
+  if (find(*target)) return OpenResult::Exists;
+  const Node* parent = find(parentKey(*target));
+  if (!parent || !parent->folder) return OpenResult::NoFolder;
+  const auto below = [&](const std::string& k) { return k == *source || k.rfind(*source + "\\", 0) == 0; };
+  for (const auto& [k, node] : nodes_)
+    if (below(k) && (node.holders > 0 || node.inUse())) return OpenResult::InUse;
+  std::map<std::string, Node> moved;
+  for (auto it = nodes_.begin(); it != nodes_.end();) {
+    if (!below(it->first)) {
+      ++it;
+      continue;
+    }
+    moved[*target + it->first.substr(source->size())] = std::move(it->second);
+    it = nodes_.erase(it);
+  }
+  moved[*target].name = Names(*target).back();
+  nodes_.merge(moved);
+  return OpenResult::Ok;
+}
+
+SimFileSystem::Place SimFileSystem::placeOf(std::string_view path, const std::string* folderKey) const {
+  auto k = nameKey(path);
+  if (!k) return Place::Missing;
+  // Windows compares the final path of what it opened with the folder's.
+  if (folderKey && parentKey(*k) != *folderKey) return Place::Link;
+  const Node* node = find(*k);
+  if (!node) return Place::Missing;
+  if (node->link) return Place::Link;
+  return node->folder ? Place::Folder : Place::File;
+}
+
+std::optional<std::string> SimFileSystem::holdFolder(std::string_view path) {
+  auto k = key(path);
+  Node* node = k ? find(*k) : nullptr;
+  if (!node || !node->folder) return std::nullopt;
+  ++node->holders;
+  return k;
+}
+
+void SimFileSystem::releaseFolder(const std::string& key) {
+  if (Node* node = find(key)) --node->holders;
 }

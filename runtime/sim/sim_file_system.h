@@ -4,7 +4,8 @@
 // compared without case, read-only and hidden files, files held open without
 // sharing, and a capacity after which writes fail. Files open for reading
 // share reading only; a file open anywhere cannot be written, replaced or
-// deleted.
+// deleted. Links to folders and files are followed by paths through them,
+// and held folders cannot be renamed.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,6 +43,11 @@ class SimFileSystem {
   // Another process makes the file `path` with `bytes` just as the next
   // openForWriting of that path begins: the race of a name found free.
   void makeFileOnNextWriteOpen(std::string_view path, std::vector<uint8_t> bytes);
+  // A link at `path`, where nothing is yet, to the folder or file `target`
+  // (which need not exist): a junction or symbolic link.
+  bool makeLink(std::string_view path, std::string_view target);
+  // Whether the last name of `path` is a link.
+  bool isLink(std::string_view path) const;
   // Every path below a folder, in upper case (for assertions).
   std::vector<Text> list(std::string_view folder) const;
   // Every file and folder with its state, by key (to compare whole disks).
@@ -50,6 +56,7 @@ class SimFileSystem {
     std::vector<uint8_t> data;
     bool readOnly = false, hidden = false;
     std::optional<uint32_t> time;
+    std::optional<std::string> link;  // the key a link leads to
     bool operator==(const Entry&) const = default;
   };
   std::map<std::string, Entry> snapshot() const;
@@ -82,6 +89,20 @@ class SimFileSystem {
   // Closes a file open for writing and moves it as replace does.
   OpenResult closeAndReplace(int handle, std::string_view to);
   OpenResult deleteFile(std::string_view path);
+  // Another program renames a folder, as a first step to putting a link in
+  // its place; refused (InUse) while it is held or a file in it is open.
+  OpenResult renameFolder(std::string_view from, std::string_view to);
+
+  // What stands at a name, a link there not followed.
+  enum class Place { Missing, File, Folder, Link };
+  // With `folderKey`, a path that leads anywhere but into that folder is a
+  // link on the way.
+  Place placeOf(std::string_view path, const std::string* folderKey = nullptr) const;
+  // Holds the folder at `path` (links followed) until released: its key,
+  // nothing when no folder is there.
+  std::optional<std::string> holdFolder(std::string_view path);
+  // Lets go of a folder that holdFolder held.
+  void releaseFolder(const std::string& key);
 
  private:
   struct Node {
@@ -91,16 +112,25 @@ class SimFileSystem {
     bool readOnly = false, hidden = false, heldByOther = false;
     int openHandles = 0;  // open for writing, shared with nobody
     int readers = 0;      // open for reading, shared for reading
+    int holders = 0;      // held as a folder, shared with no renaming
     std::optional<uint32_t> time;
+    std::optional<std::string> link;  // a link: the key it leads to
     bool inUse() const { return heldByOther || openHandles > 0 || readers > 0; }
   };
   struct Handle {
     std::string key;
     bool reading = false;
   };
-  // Resolves a path to its key (upper case, single separators), or nothing
-  // when it cannot name a file on a drive.
+  // Resolves a path to its key (upper case, single separators, links
+  // followed), or nothing when it cannot name a file on a drive.
   std::optional<std::string> key(std::string_view path) const;
+  // The same with a link at the last name left as it is: the name itself.
+  std::optional<std::string> nameKey(std::string_view path) const;
+  // The key of the path's names alone, before any link is followed.
+  std::optional<std::string> lexicalKey(std::string_view path) const;
+  // `key` with every link on the way followed, the last name's only with
+  // `followLast`; nothing for links in a loop.
+  std::optional<std::string> resolve(std::string key, bool followLast) const;
   static std::string parentKey(const std::string& key);
   Node* find(const std::string& key);
   bool setFlag(std::string_view path, bool Node::*flag, bool value);

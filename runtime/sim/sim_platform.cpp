@@ -85,6 +85,30 @@ class SimReadFile : public PlatformReadFile {
   uint64_t position_ = 0;
 };
 
+// A folder the unpacking holds; it cannot be renamed while held.
+class SimHeldFolder : public PlatformFolder {
+ public:
+  SimHeldFolder(SimFileSystem& files, std::string key) : files_(files), key_(std::move(key)) {}
+  ~SimHeldFolder() override { files_.releaseFolder(key_); }
+  SimHeldFolder(const SimHeldFolder&) = delete;
+  SimHeldFolder& operator=(const SimHeldFolder&) = delete;
+  const std::string& key() const { return key_; }
+
+ private:
+  SimFileSystem& files_;
+  const std::string key_;
+};
+
+PlaceKind KindOf(SimFileSystem::Place place) {
+  switch (place) {
+    case SimFileSystem::Place::Missing: return PlaceKind::Missing;
+    case SimFileSystem::Place::File: return PlaceKind::File;
+    case SimFileSystem::Place::Folder: return PlaceKind::Folder;
+    case SimFileSystem::Place::Link: return PlaceKind::Link;
+  }
+  return PlaceKind::Failed;
+}
+
 std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -473,6 +497,28 @@ FileError SimPlatform::replaceFile(std::string_view from, std::string_view to) {
 
 bool SimPlatform::deleteFile(std::string_view path) {
   return files_.deleteFile(path) == SimFileSystem::OpenResult::Ok;
+}
+
+std::unique_ptr<PlatformFolder> SimPlatform::holdFolder(std::string_view path,
+                                                       const PlatformFolder* parent,
+                                                       PlaceKind* kind) {
+  if (parent) {
+    // Only this machine makes the folders it is handed back.
+    const std::string& parentKey = static_cast<const SimHeldFolder*>(parent)->key();
+    *kind = KindOf(files_.placeOf(path, &parentKey));
+    if (*kind != PlaceKind::Folder) return nullptr;
+  }
+  std::optional<std::string> key = files_.holdFolder(path);
+  if (!key) {
+    *kind = files_.isFile(path) ? PlaceKind::File : PlaceKind::Missing;
+    return nullptr;
+  }
+  *kind = PlaceKind::Folder;
+  return std::make_unique<SimHeldFolder>(files_, std::move(*key));
+}
+
+PlaceKind SimPlatform::placeInFolder(std::string_view path, const PlatformFolder& folder) {
+  return KindOf(files_.placeOf(path, &static_cast<const SimHeldFolder&>(folder).key()));
 }
 
 // --- The record of the screen -----------------------------------------------

@@ -282,3 +282,127 @@ bool DeleteOneFile(std::string_view path) {
   if (path.empty()) return false;
   return DeleteFileW(WideFromText(path).c_str()) != FALSE;
 }
+
+namespace {
+
+// A folder held through a handle that shares no deleting, so that it can be
+// neither deleted nor renamed, with where the system says it is.
+class Win32HeldFolder : public PlatformFolder {
+ public:
+  Win32HeldFolder(HANDLE handle, std::wstring finalPath)
+      : handle_(handle), finalPath_(std::move(finalPath)) {}
+  ~Win32HeldFolder() override { CloseHandle(handle_); }
+  Win32HeldFolder(const Win32HeldFolder&) = delete;
+  Win32HeldFolder& operator=(const Win32HeldFolder&) = delete;
+  const std::wstring& finalPath() const { return finalPath_; }
+
+ private:
+  HANDLE handle_;
+  const std::wstring finalPath_;
+};
+
+// Where the system reached through `handle`, every link resolved (also the
+// Unix links that Wine follows without calling them links); empty when it
+// cannot say. NT names need no drive letter, so every volume has one.
+std::wstring FinalPathOf(HANDLE handle) {
+  constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_NT;
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, kFlags);
+  if (length >= MAX_PATH) {
+    path.assign(length, L'\0');
+    const DWORD needed = length;
+    length = GetFinalPathNameByHandleW(handle, path.data(), needed, kFlags);
+    if (length >= needed) length = 0;
+  }
+  path.resize(length);
+  return path;
+}
+
+// The last name of a path, separators at its end left out; by whole
+// characters, so that a trail byte 0x5C ends no name.
+std::wstring LastNameOf(std::string_view path) {
+  size_t start = 0, end = 0;  // the last name seen
+  bool inName = false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const bool separator = path[i] == '\\' || path[i] == '/';
+    if (!separator && !inName) start = i;
+    inName = !separator;
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
+    if (inName) end = i + 1;
+  }
+  return WideFromText(path.substr(start, end - start));
+}
+
+// What the handle opened at `path` is, when `path` is to name something in
+// `folder`: a link, or anything that is not there under that name (a link
+// on the way), is Link.
+PlaceKind Judge(HANDLE handle, std::string_view path, const Win32HeldFolder& folder,
+                std::wstring* finalPath) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return PlaceKind::Failed;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return PlaceKind::Link;
+  *finalPath = FinalPathOf(handle);
+  if (finalPath->empty() || folder.finalPath().empty()) return PlaceKind::Failed;
+  std::wstring expected = folder.finalPath();
+  if (expected.back() != L'\\') expected += L'\\';
+  expected += LastNameOf(path);
+  // Names are compared as the file system compares them: without case.
+  if (CompareStringOrdinal(finalPath->data(), static_cast<int>(finalPath->size()), expected.data(),
+                           static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL)
+    return PlaceKind::Link;
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PlaceKind::Folder : PlaceKind::File;
+}
+
+PlaceKind KindOfOpenError(DWORD code) {
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? PlaceKind::Missing
+                                                                       : PlaceKind::Failed;
+}
+
+}  // namespace
+
+std::unique_ptr<PlatformFolder> HoldFolder(std::string_view path, const PlatformFolder* parent,
+                                           PlaceKind* kind) {
+  *kind = PlaceKind::Failed;
+  if (path.empty()) return nullptr;
+  // The share mode counts only for a handle that may read the folder's
+  // list; sharing no deleting keeps the folder from being renamed.
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (parent ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE handle = CreateFileW(WideFromText(path).c_str(),
+                              FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *kind = KindOfOpenError(GetLastError());
+    return nullptr;
+  }
+  std::wstring finalPath;
+  if (parent) {
+    // Only this machine makes the folders it is handed back.
+    *kind = Judge(handle, path, *static_cast<const Win32HeldFolder*>(parent), &finalPath);
+  } else {
+    BY_HANDLE_FILE_INFORMATION info{};
+    finalPath = FinalPathOf(handle);
+    if (!GetFileInformationByHandle(handle, &info) || finalPath.empty()) *kind = PlaceKind::Failed;
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) *kind = PlaceKind::Folder;
+    else *kind = PlaceKind::File;
+  }
+  if (*kind != PlaceKind::Folder) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return std::make_unique<Win32HeldFolder>(handle, std::move(finalPath));
+}
+
+PlaceKind PlaceInFolder(std::string_view path, const PlatformFolder& folder) {
+  if (path.empty()) return PlaceKind::Failed;
+  // Looked at only: every sharing allowed, the link itself opened.
+  HANDLE handle = CreateFileW(WideFromText(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return KindOfOpenError(GetLastError());
+  std::wstring finalPath;
+  const PlaceKind kind = Judge(handle, path, static_cast<const Win32HeldFolder&>(folder), &finalPath);
+  CloseHandle(handle);
+  return kind;
+}

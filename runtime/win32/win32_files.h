@@ -36,3 +36,10 @@ bool MakeDirectory(std::string_view path, FileError* error);
 FileError ReplaceFile(std::string_view from, std::string_view to);
 
 bool DeleteOneFile(std::string_view path);
+
+// Holds the folder `path` so that nobody can delete or rename it, judged as
+// Platform::holdFolder says; null with `kind` telling why not.
+std::unique_ptr<PlatformFolder> HoldFolder(std::string_view path, const PlatformFolder* parent,
+                                           PlaceKind* kind);
+// What stands at `path` in the held `folder`, as Platform::placeInFolder says.
+PlaceKind PlaceInFolder(std::string_view path, const PlatformFolder& folder);

@@ -293,6 +293,16 @@ FileError Win32Platform::replaceFile(std::string_view from, std::string_view to)
 
 bool Win32Platform::deleteFile(std::string_view path) { return DeleteOneFile(path); }
 
+std::unique_ptr<PlatformFolder> Win32Platform::holdFolder(std::string_view path,
+                                                         const PlatformFolder* parent,
+                                                         PlaceKind* kind) {
+  return HoldFolder(path, parent, kind);
+}
+
+PlaceKind Win32Platform::placeInFolder(std::string_view path, const PlatformFolder& folder) {
+  return PlaceInFolder(path, folder);
+}
+
 // --- Shell links, programs, the folder dialog -------------------------------
 
 bool Win32Platform::saveShellLink(std::string_view linkPath, const ShellLink& link) {

@@ -68,6 +68,9 @@ class Win32Platform final : public Platform {
   FileError replaceFile(std::string_view from, std::string_view to) override;
   bool deleteFile(std::string_view path) override;
   FileError lastFolderError() override;
+  std::unique_ptr<PlatformFolder> holdFolder(std::string_view path, const PlatformFolder* parent,
+                                             PlaceKind* kind) override;
+  PlaceKind placeInFolder(std::string_view path, const PlatformFolder& folder) override;
 
   bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
   bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,

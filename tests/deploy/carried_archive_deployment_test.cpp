@@ -85,12 +85,16 @@ TEST_F(CarriedArchive, AnEarlierReadOnlyOrHiddenProgramIsReplaced) {
 // The window closed by the system (Alt+F4, another program's close message)
 // while the unpacking pauses at 90: nothing more is written, neither entry
 // nor carried program nor link, and the process goes on as after any system
-// close.
+// close. The installer's own handler meets the real ZIP control here, with an
+// archive of 30 entries unpacked as the grow tick would (the installer itself
+// unpacks only the archive it carries, of one entry).
 TEST_F(CarriedArchive, ASystemCloseDuringTheUnpackingStopsIt) {
-  sim.at(kUnpack - 10, [this] { sim.files().putFile(kTempArchive, NumberedArchive(30)); });
-  installAndUnpack();
+  constexpr const char* kMany = "C:\\Temp\\many.zip";
+  constexpr uint64_t kStart = 1000;
+  sim.files().putFile(kMany, NumberedArchive(30));
+  sim.at(kStart, [] { UnpackArchive(ZIP压缩1, kMany, kProductFolder); });
   // Entry 27 raises 90; the close comes in its first pause.
-  const uint64_t close = kUnpack + 100;
+  const uint64_t close = kStart + 100;
   std::vector<Text> atClose;
   sim.at(close - 1, [this, &atClose] { atClose = sim.files().list(kProductFolder); });
   sim.systemClose(close, kInstallerWindowId);

@@ -23,7 +23,8 @@ void ResetZipControlStub() {
   g_failure = UnpackFailure::None;
 }
 
-int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view destination) {
+int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view destination,
+                      std::optional<ByteBlock>) {
   g_calls.push_back({Text(archive), Text(destination), {}, false});
   SimFileSystem& files = SimPlatform::Current()->files();
   files.makeFolders(destination);
@@ -47,3 +48,5 @@ int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view
 Text GetLastUnpackedPath(ControlRef) { return g_lastPath; }
 
 UnpackFailure LastUnpackFailure() { return g_failure; }
+
+Text LastUnpackFailurePath() { return {}; }

@@ -51,7 +51,7 @@ def folder(name):
     return (name, None, zipfile.ZIP_STORED)
 
 
-def make_zip(entries, stream=False, force_zip64=False):
+def make_zip(entries, stream=False, force_zip64=False, compresslevel=None):
     """The archive's bytes. With `stream` the writer cannot seek, so that
     every entry is followed by a data descriptor."""
     out = io.BytesIO()
@@ -63,7 +63,7 @@ def make_zip(entries, stream=False, force_zip64=False):
         def flush(self):
             pass
 
-    with zipfile.ZipFile(Unseekable() if stream else out, "w") as z:
+    with zipfile.ZipFile(Unseekable() if stream else out, "w", compresslevel=compresslevel) as z:
         for name, data, method in entries:
             info = Cp936Info(name, date_time=(2024, 5, 17, 12, 30, 44))
             info.compress_type = method
@@ -74,8 +74,13 @@ def make_zip(entries, stream=False, force_zip64=False):
                 with z.open(info, "w", force_zip64=True) as f:
                     f.write(data)
             else:
-                z.writestr(info, data)
+                z.writestr(info, data, compresslevel=compresslevel)
     return out.getvalue()
+
+
+def letters(seed, size):
+    """Random letters a to h: short matches, so that a stream ends at any bit."""
+    return random.Random(seed).randbytes(size).translate(bytes(b"abcdefgh"[b % 8] for b in range(256)))
 
 
 def mixed_bytes(seed, size):
@@ -143,16 +148,18 @@ class Cases:
         os.makedirs(os.path.join(work, "references"), exist_ok=True)
 
     def unpack(self, what, entries, destination, archive=None, written=None,
-               result=1, failure="None", missing=False):
+               result=1, failure="None", missing=False, existing=None, failure_path=None):
         """One unpacking: `written` entries of `entries` reach the
-        destination (all of them by default)."""
+        destination (all of them by default), which held `existing` (relative
+        path: bytes, None for a folder) before. `failure_path` is the path
+        the failure names."""
         self.count += 1
         path = os.path.join(self.work, "archives", "%02d.zip" % self.count)
         if not missing:
             with open(path, "wb") as f:
                 f.write(archive if archive is not None else make_zip(entries))
         written = len(entries) if written is None else written
-        state = self.states.setdefault(destination, {})
+        state = self.states.setdefault(destination, dict(existing or {}))
         joined = destination if destination.endswith("\\") else destination + "\\"
         events = []
         for i, (name, data, _) in enumerate(entries[:written]):
@@ -171,8 +178,9 @@ class Cases:
                 os.makedirs(os.path.dirname(target), exist_ok=True)
                 with open(target, "wb") as f:
                     f.write(data)
-        self.lines.append("\t".join(["unpack", what, windows_of(path), destination, str(result),
-                                     failure, windows_of(reference)]))
+        fields = ["unpack", what, windows_of(path), destination, str(result), failure,
+                  windows_of(reference)]
+        self.lines.append("\t".join(fields + ([failure_path] if failure_path else [])))
         self.lines += ["event\t%d\t%s" % e for e in events]
 
     def folder(self, what, path):
@@ -262,6 +270,43 @@ def make(args):
                            entry("after.txt", b"after")]
         c.unpack("hostile entry: " + what, hostile_entries, INSTALL_ROOT + "\\恶意 %d" % k,
                  written=1, result=0, failure="UnsafeEntry")
+
+    # zlib still holds output when the unpacking's 256 KiB buffer fills as the
+    # last input goes in (found by trying seeds).
+    level1_entries = [entry("letters.txt", letters(4, 256 * 1024 + 1))]
+    c.unpack("zipfile at compresslevel 1, output left in zlib at a full buffer", level1_entries,
+             INSTALL_ROOT + "\\级别 1", archive=make_zip(level1_entries, compresslevel=1))
+
+    # Links in the product folder: Unix symbolic links in the prefix's drive,
+    # which Wine follows. None is followed, nothing is written through one,
+    # and the failure names it.
+    def outside(k):
+        folder = unix_of(INSTALL_ROOT + "\\外面 %d" % k, drive_c)
+        os.makedirs(folder)
+        with open(os.path.join(folder, "keep.txt"), "wb") as f:
+            f.write(b"kept")
+        return folder
+
+    def linked(path, target):
+        os.makedirs(os.path.dirname(unix_of(path, drive_c)), exist_ok=True)
+        os.symlink(target, unix_of(path, drive_c))
+
+    product_link = INSTALL_ROOT + "\\链接 产品"
+    linked(product_link, outside(1))
+    c.unpack("the product folder a link", [entry("escape-product-link.txt", b"x")],
+             product_link + "\\", written=0, result=0, failure="LinkInDestination",
+             existing={"keep.txt": b"kept"}, failure_path=product_link)
+    sub_link = INSTALL_ROOT + "\\链接 子目录"
+    linked(sub_link + "\\sub", outside(2))
+    c.unpack("a folder in it a link",
+             [entry("first.txt", b"first"), folder("sub/"), entry("sub/escape-sub-link.txt", b"x")],
+             sub_link, written=1, result=0, failure="LinkInDestination",
+             existing={"sub": None, "sub\\keep.txt": b"kept"}, failure_path=sub_link + "\\sub")
+    file_link = INSTALL_ROOT + "\\链接 文件"
+    linked(file_link + "\\Zorvane.exe", os.path.join(outside(3), "keep.txt"))
+    c.unpack("a file in it a link", [entry("Zorvane.exe", b"not written through")], file_link,
+             written=0, result=0, failure="LinkInDestination",
+             existing={"Zorvane.exe": b"kept"}, failure_path=file_link + "\\Zorvane.exe")
 
     # Links as the installer makes them: its folder first, then the links.
     c.folder("the links' folder", LINK_FOLDER)

@@ -60,6 +60,9 @@ if ! python3 "$cases" make --work "$work/cases" --drive-c "$drive_c"; then
   echo "FAIL the cases could not be made"
   exit 1
 fi
+# The folders and links that the cases put into the drive belong to whoever
+# runs Wine, as everything else there.
+wine_env_hand_over "$work"
 
 # What a hostile entry could reach: the prefix, the work folder, the Unix
 # root (Z:\), and the tool's own folder, its current one.

@@ -5,11 +5,12 @@
 //
 //   unpack_tool.exe CASES
 //       runs the cases listed in the file CASES (UTF-8, fields split by tabs):
-//         unpack WHAT ARCHIVE DESTINATION RESULT FAILURE REFERENCE
+//         unpack WHAT ARCHIVE DESTINATION RESULT FAILURE REFERENCE [PATH]
 //             UnpackArchive must return RESULT with FAILURE (a name of
 //             UnpackFailure), raise the events of the "event" lines that
 //             follow, and leave DESTINATION holding exactly the files and
-//             folders of the folder REFERENCE, byte for byte
+//             folders of the folder REFERENCE, byte for byte; with PATH,
+//             the failure must name that path
 //         event VALUE PATH
 //             one progress event: its value and the last unpacked path
 //         folder WHAT PATH
@@ -176,6 +177,7 @@ const char* FailureName(UnpackFailure failure) {
     case UnpackFailure::Denied: return "Denied";
     case UnpackFailure::DiskFull: return "DiskFull";
     case UnpackFailure::UnsafeEntry: return "UnsafeEntry";
+    case UnpackFailure::LinkInDestination: return "LinkInDestination";
     case UnpackFailure::Other: return "Other";
   }
   return "?";
@@ -223,7 +225,7 @@ void CompareTrees(Failures& failures, const std::wstring& destination,
 }
 
 struct UnpackCase {
-  std::wstring what, archive, destination, reference;
+  std::wstring what, archive, destination, reference, failurePath;
   int32_t result = 0;
   std::string failure;
   std::vector<Event> events;
@@ -243,6 +245,8 @@ void RunUnpackCase(const UnpackCase& c) {
   Expect(failures, result == c.result,
          "returned " + std::to_string(result) + ", not " + std::to_string(c.result));
   Expect(failures, failure == c.failure, std::string("failed as ") + failure + ", not " + c.failure);
+  const std::wstring failurePath = WideFromText(LastUnpackFailurePath());
+  Expect(failures, failurePath == c.failurePath, "the failure names " + Utf8FromWide(failurePath));
   std::string seen;
   for (const Event& e : g_events) seen += " " + std::to_string(e.value) + " " + Utf8FromWide(e.path);
   bool same = g_events.size() == c.events.size();
@@ -321,9 +325,10 @@ int RunCases(const std::wstring& casesPath) {
     pending.reset();
   };
   for (const Fields& f : lines) {
-    if (f[0] == L"unpack" && f.size() == 7) {
+    if (f[0] == L"unpack" && (f.size() == 7 || f.size() == 8)) {
       flush();
       pending = UnpackCase{.what = f[1], .archive = f[2], .destination = f[3], .reference = f[6],
+                           .failurePath = f.size() == 8 ? f[7] : std::wstring(),
                            .result = std::stoi(f[4]), .failure = Utf8FromWide(f[5])};
     } else if (f[0] == L"event" && f.size() == 3 && pending) {
       pending->events.push_back({std::stoi(f[1]), f[2]});

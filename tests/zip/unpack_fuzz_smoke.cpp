@@ -1,5 +1,6 @@
-// Runs the fuzz target over the hostile archives, and over every truncation
-// and a few changes of each byte of a small well-formed archive.
+// Runs the fuzz target over the hostile archives, over every truncation and
+// a few changes of each byte of a small well-formed archive, and over one
+// whose stream ends where a buffer of the unpacking fills.
 #include <cstdio>
 
 #include "hostile_archives.h"
@@ -33,6 +34,10 @@ int main() {
       }
     }
   }
+  // A stream whose output goes on past a full buffer once its input is in,
+  // held against the reference reading.
+  Feed(MakeZip({{.name = "letters.txt", .data = Letters(256 * 1024 + 1), .level = 1}}));
+  ++runs;
   std::printf("unpack_fuzz_smoke: %zu archives, no promise broken\n", runs);
   return 0;
 }

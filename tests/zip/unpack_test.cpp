@@ -180,6 +180,18 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"empty files", {Entry("e0", {}, 0), Entry("e8", {}, 8)}, {}},
         FormCase{"several chunks of noise", {Entry("noise.bin", Incompressible(300000))}, {}},
         FormCase{"several chunks compressible", {Entry("big.bin", Compressible(3u << 20))}, {}},
+        // zlib still holds output when its buffer fills as the input ends.
+        FormCase{"deflated output beyond a full buffer at the end of the input",
+                 {{.name = "a.txt", .data = Letters(256 * 1024 + 1), .level = 1}}, {}},
+        // The bytes after a stream are no input of the next entry's.
+        FormCase{"deflated with bytes after its stream, then another",
+                 {{.name = "a.txt", .data = BytesOf("first"), .payload = [] {
+                     Bytes packed = Deflate(BytesOf("first"));
+                     packed.insert(packed.end(), 100, 0xA5);
+                     return packed;
+                   }()},
+                  Entry("b.txt", BytesOf("second"))},
+                 {}},
         FormCase{"folders with missing parents",
                  {Entry("a/b/c/", {}, 0), Entry("a/b/c/x.txt", BytesOf("deep"))}, {}}),
     NamedBy<&FormCase::what>());

@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 
+#include "reference_reading.h"
+
 namespace {
 
 ZipLog g_log;
@@ -10,12 +12,15 @@ ZipLog g_log;
 bool OnAnsweringProgress(int32_t value) {
   const int index = static_cast<int>(g_log.events.size());
   g_log.events.push_back({value, GetLastUnpackedPath(AnsweringZip)});
+  if (g_log.during) g_log.during(index);
   if (index == g_log.pauseAtEvent) DelayWithEvents(g_log.pauseMs);
   return index != g_log.stopAtEvent;
 }
 
 void OnPlainProgress(int32_t value) {
+  const int index = static_cast<int>(g_log.events.size());
   g_log.events.push_back({value, GetLastUnpackedPath(PlainZip)});
+  if (g_log.during) g_log.during(index);
 }
 
 std::vector<WindowTemplate> MakeTemplates() {
@@ -33,14 +38,17 @@ std::vector<WindowTemplate> MakeTemplates() {
 struct Call {
   ControlRef zip;
   Text archive, destination;
+  std::optional<ByteBlock> expected;
   UnpackOutcome outcome;
 } g_call;
 
 int32_t UnpackThenExit() {
   StartRuntime();
   LoadStartWindow(ZipWindow);
-  g_call.outcome.result = UnpackArchive(g_call.zip, g_call.archive, g_call.destination);
+  g_call.outcome.result =
+      UnpackArchive(g_call.zip, g_call.archive, g_call.destination, g_call.expected);
   g_call.outcome.failure = LastUnpackFailure();
+  g_call.outcome.failurePath = LastUnpackFailurePath();
   g_call.outcome.lastPathAfter = GetLastUnpackedPath(g_call.zip);
   ExitProgram(0);
 }
@@ -63,8 +71,8 @@ int32_t ZipWindowProgram() {
 }
 
 UnpackOutcome RunUnpack(SimPlatform& sim, ControlRef zip, std::string_view archive,
-                        std::string_view destination) {
-  g_call = Call{zip, Text(archive), Text(destination), {}};
+                        std::string_view destination, std::optional<ByteBlock> expected) {
+  g_call = Call{zip, Text(archive), Text(destination), expected, {}};
   g_call.outcome.result = -2;  // not reached
   const size_t before = g_log.events.size();
   sim.run(UnpackThenExit, ZipTemplates);
@@ -102,6 +110,41 @@ void Prepare(SimFileSystem& files, const Bytes& archive) {
   files.setCapacity(files.usedBytes() + HostileWorld::kRoomLeft);
 }
 
+// What an event's path held when the event came: the entry just written.
+struct Written {
+  bool folder = false;
+  std::optional<Bytes> data;
+};
+
+// The unpacking held against the reference reading of the same bytes: every
+// entry it wrote reads the same there, it succeeds only where the reference
+// reads every entry, and it calls the archive damaged only where the
+// reference cannot read it either.
+void CompareWithReference(const Bytes& archive, const UnpackOutcome& o,
+                          const std::vector<Written>& seen, std::vector<std::string>& faults) {
+  const bool ended = o.result == 1 && !o.values.empty() && o.values.back() == 100;
+  const size_t written = seen.size() - (ended ? 1 : 0);  // one event per entry, then 100
+  const bool damaged = o.failure == UnpackFailure::ArchiveDamaged;
+  if (written == 0 && !damaged && !ended) return;
+  const ReferenceReading reference = ReadByReference(archive, written + 1);
+  for (size_t i = 0; i < written; ++i) {
+    const std::string entry = "entry " + std::to_string(i);
+    if (!reference.opened || i >= reference.entries.size() || !reference.entries[i].data) {
+      faults.push_back(entry + " written, which the reference cannot read");
+      continue;
+    }
+    const ReferenceEntry& e = reference.entries[i];
+    if (e.folder ? !seen[i].folder : seen[i].data != e.data)
+      faults.push_back(entry + " written otherwise than the reference reads it");
+  }
+  if (ended && reference.count != written)
+    faults.push_back("success after " + std::to_string(written) + " of " +
+                     std::to_string(reference.count) + " entries");
+  if (damaged && reference.opened && written < reference.entries.size() &&
+      reference.entries[written].data)
+    faults.push_back("damaged at entry " + std::to_string(written) + ", which the reference reads");
+}
+
 }  // namespace
 
 HostileVerdict UnpackHostile(const Bytes& archive) {
@@ -113,8 +156,15 @@ HostileVerdict UnpackHostile(const Bytes& archive) {
   const Snapshot allBefore = Take(files, "");
 
   ResetZipLog();
+  std::vector<Written> seen;
+  ZipEvents().during = [&](int) {
+    const Text& path = ZipEvents().events.back().path;
+    seen.push_back({files.isFolder(path), files.readFile(path)});
+  };
   HostileVerdict verdict;
-  verdict.outcome = RunUnpack(sim, AnsweringZip, HostileWorld::kArchive, HostileWorld::kDestination);
+  // Expected as it is, as the installer expects its own archive.
+  verdict.outcome = RunUnpack(sim, AnsweringZip, HostileWorld::kArchive, HostileWorld::kDestination,
+                              ByteBlock{archive.data(), archive.size()});
   const UnpackOutcome& o = verdict.outcome;
   std::vector<std::string>& faults = verdict.faults;
 
@@ -142,5 +192,6 @@ HostileVerdict UnpackHostile(const Bytes& archive) {
   const bool ended = !o.values.empty() && o.values.back() == 100;
   if (o.result == 1 && !ended) faults.push_back("success without 100");
   if (o.result != 1 && ended) faults.push_back("100 after a failure");
+  CompareWithReference(archive, o, seen, faults);
   return verdict;
 }

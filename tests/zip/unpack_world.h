@@ -4,6 +4,7 @@
 // handler that returns nothing (as the installer binds its own).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct ZipLog {
   int stopAtEvent = -1;   // the answering handler answers false at this event
   int pauseAtEvent = -1;  // and pauses (events go on) at this one
   int32_t pauseMs = 0;
+  // Runs inside every event's handler (both controls), with the event's
+  // index: what another program does meanwhile.
+  std::function<void(int)> during;
 };
 ZipLog& ZipEvents();
 void ResetZipLog();
@@ -42,12 +46,15 @@ struct UnpackOutcome {
   UnpackFailure failure = UnpackFailure::Other;
   std::vector<int32_t> values;
   Text lastPathAfter;  // GetLastUnpackedPath once the call has returned
+  Text failurePath;    // LastUnpackFailurePath once the call has returned
 };
 
 // Runs one unpacking in a process of its own on `sim`: the window opens,
-// UnpackArchive runs, the process ends.
+// UnpackArchive runs (with `expected`, which must outlive the call), the
+// process ends.
 UnpackOutcome RunUnpack(SimPlatform& sim, ControlRef zip, std::string_view archive,
-                        std::string_view destination);
+                        std::string_view destination,
+                        std::optional<ByteBlock> expected = std::nullopt);
 
 // The machine that hostile archives meet: an earlier installation in the
 // destination, files beside it, and a disk with a few megabytes left.
@@ -66,5 +73,7 @@ struct HostileVerdict {
 // Unpacks `archive` (as tmp.zip) into the hostile world and checks what must
 // hold for any input: nothing outside the destination changes, no temporary
 // file stays, a failure is never reported as success, the values rise and
-// 100 comes last and only after success.
+// 100 comes last and only after success; and against a reference reading of
+// the same bytes (reference_reading.h), every entry written is what the
+// reference reads, and "damaged" is said only where the reference fails too.
 HostileVerdict UnpackHostile(const Bytes& archive);

@@ -43,9 +43,9 @@ uint32_t Crc32(const Bytes& data) {
   return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())));
 }
 
-Bytes Deflate(const Bytes& data) {
+Bytes Deflate(const Bytes& data, int level) {
   z_stream zs{};
-  if (deflateInit2(&zs, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&zs, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("deflateInit2");
   Bytes out(deflateBound(&zs, static_cast<uLong>(data.size())) + 16);
   zs.next_in = const_cast<Bytef*>(data.data());
@@ -64,16 +64,30 @@ Bytes Compressible(size_t size, uint8_t seed) {
   return b;
 }
 
-Bytes Incompressible(size_t size, uint32_t seed) {
+namespace {
+
+// xorshift32: the same bytes on every machine.
+template <typename Byte>
+Bytes Random(size_t size, uint32_t seed, Byte byte) {
   Bytes b(size);
   uint32_t x = seed * 2654435761u + 1;
   for (size_t i = 0; i < size; ++i) {
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
-    b[i] = static_cast<uint8_t>(x);
+    b[i] = byte(x);
   }
   return b;
+}
+
+}  // namespace
+
+Bytes Incompressible(size_t size, uint32_t seed) {
+  return Random(size, seed, [](uint32_t x) { return static_cast<uint8_t>(x); });
+}
+
+Bytes Letters(size_t size, uint32_t seed) {
+  return Random(size, seed, [](uint32_t x) { return static_cast<uint8_t>('a' + (x >> 8) % 8); });
 }
 
 Bytes MakeZip(const std::vector<ZipEntry>& entries, ZipOptions options) {
@@ -86,7 +100,7 @@ Bytes MakeZip(const std::vector<ZipEntry>& entries, ZipOptions options) {
   Writer w;
   std::vector<Placed> placed;
   for (const ZipEntry& e : entries) {
-    const Bytes packed = e.payload ? *e.payload : e.method == 8 ? Deflate(e.data) : e.data;
+    const Bytes packed = e.payload ? *e.payload : e.method == 8 ? Deflate(e.data, e.level) : e.data;
     Placed p{w.out.size(), e.crc.value_or(Crc32(e.data)), packed.size(),
              e.uncompressedSize.value_or(e.data.size()),
              static_cast<uint16_t>(e.extraFlags | (e.dataDescriptor ? 8 : 0))};

@@ -15,6 +15,7 @@ struct ZipEntry {
   std::string name;  // the stored bytes, code page 936 or anything else
   Bytes data;        // what the entry holds
   int method = 8;    // 0 stored, 8 deflated, anything else as given
+  int level = 9;     // zlib's compression level, with method 8
   bool dataDescriptor = false;  // CRC and sizes behind the data (flag bit 3)
   uint16_t extraFlags = 0;      // e.g. 1: encrypted
   uint32_t stamp = kEntryStamp;
@@ -32,9 +33,12 @@ struct ZipOptions {
 Bytes MakeZip(const std::vector<ZipEntry>& entries, ZipOptions options = {});
 
 // Raw deflate of `data` (no zlib header), as ZIP entries hold it.
-Bytes Deflate(const Bytes& data);
+Bytes Deflate(const Bytes& data, int level = 9);
 uint32_t Crc32(const Bytes& data);
 Bytes BytesOf(std::string_view text);
 // `size` bytes that deflate to almost nothing, or hardly at all.
 Bytes Compressible(size_t size, uint8_t seed = 1);
 Bytes Incompressible(size_t size, uint32_t seed = 1);
+// `size` random letters a to h: deflated, short matches and literals, so
+// that a stream ends at any bit.
+Bytes Letters(size_t size, uint32_t seed = 1);

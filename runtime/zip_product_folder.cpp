@@ -1,0 +1,131 @@
+#include "zip_product_folder.h"
+
+#include "zip_entry_writer.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Creates the folder and every missing one above it: at every "\" (one is
+// added at the end when missing) the text up to and including it names a
+// folder. Steps by whole characters, so a trail byte 0x5C is no separator.
+UnpackFailure CreateFolders(Platform& platform, std::string_view path) {
+  Text full(path);
+  if (!EndsWithSeparator(full)) full += '\\';
+  for (size_t i = 0; i < full.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(full[i])) && i + 1 < full.size()) {
+      ++i;
+      continue;
+    }
+    if (full[i] != '\\') continue;
+    const std::string_view folder(full.data(), i + 1);
+    if (platform.folderExists(folder)) continue;
+    if (platform.createDirectory(folder)) continue;
+    const FileError why = platform.lastFolderError();
+    if (why == FileError::Denied || why == FileError::DiskFull) return FailureOfFile(why);
+    return UnpackFailure::FolderNotCreatable;
+  }
+  return UnpackFailure::None;
+}
+
+// Where the last name of a tidy path without a final separator starts.
+size_t LastNameAt(std::string_view path) {
+  size_t at = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
+    else if (path[i] == '\\') at = i + 1;
+  }
+  return at;
+}
+
+// A folder's path without its final separator, but for a root's ("D:\").
+std::string_view WithoutFinalSeparator(std::string_view path) {
+  if (!EndsWithSeparator(path)) return path;
+  const std::string_view cut = path.substr(0, path.size() - 1);
+  if (cut.empty() || EndsWithSeparator(cut) || cut.back() == ':') return path;
+  return cut;
+}
+
+}  // namespace
+
+Text TidyPath(std::string_view path) {
+  Text tidy;
+  bool afterSeparator = false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      tidy += path.substr(i++, 2);
+      afterSeparator = false;
+      continue;
+    }
+    const bool separator = IsSeparator(path[i]);
+    // A network path's leading pair is no doubled separator.
+    if (separator && afterSeparator && i > 1) continue;
+    tidy += separator ? '\\' : path[i];
+    afterSeparator = separator;
+  }
+  return tidy;
+}
+
+ProductFolder::ProductFolder(Platform& platform, std::string_view destination)
+    : platform_(platform), destination_(destination) {}
+
+UnpackFailure ProductFolder::open() {
+  path_ = Text(WithoutFinalSeparator(TidyPath(destination_)));
+  const Text above(WithoutFinalSeparator(std::string_view(path_).substr(0, LastNameAt(path_))));
+  if (above.empty() || above == path_) {
+    // A drive's root or a bare name: nothing above it to judge it by.
+    if (UnpackFailure f = CreateFolders(platform_, path_); f != UnpackFailure::None) return f;
+    return hold(path_, nullptr, false, &product_);
+  }
+  if (UnpackFailure f = CreateFolders(platform_, above); f != UnpackFailure::None) return f;
+  const PlatformFolder* parent = nullptr;
+  if (UnpackFailure f = hold(above, nullptr, false, &parent); f != UnpackFailure::None) return f;
+  return hold(path_, parent, true, &product_);
+}
+
+UnpackFailure ProductFolder::reach(std::string_view folders, bool create,
+                                   const PlatformFolder** folder) {
+  const PlatformFolder* current = product_;
+  Text path = path_;
+  size_t start = 0;
+  for (size_t i = 0; i <= folders.size(); ++i) {
+    if (i < folders.size() && IsLeadByte(static_cast<unsigned char>(folders[i])) &&
+        i + 1 < folders.size()) {
+      ++i;
+      continue;
+    }
+    if (i < folders.size() && !IsSeparator(folders[i])) continue;
+    const std::string_view name = folders.substr(start, i - start);
+    start = i + 1;
+    if (name.empty()) continue;
+    path = JoinTexts({path, EndsWithSeparator(path) ? "" : "\\", name});
+    if (UnpackFailure f = hold(path, current, create, &current); f != UnpackFailure::None) return f;
+  }
+  *folder = current;
+  return UnpackFailure::None;
+}
+
+UnpackFailure ProductFolder::hold(const Text& path, const PlatformFolder* parent, bool create,
+                                  const PlatformFolder** folder) {
+  if (auto it = held_.find(path); it != held_.end()) {
+    *folder = it->second.get();
+    return UnpackFailure::None;
+  }
+  if (create && !platform_.createDirectory(path)) {
+    // A folder there already is held below like a new one; a link there
+    // answers Exists too, and is found out below.
+    const FileError why = platform_.lastFolderError();
+    if (why == FileError::Denied || why == FileError::DiskFull) return FailureOfFile(why);
+    if (why != FileError::Exists) return UnpackFailure::FolderNotCreatable;
+  }
+  PlaceKind kind = PlaceKind::Failed;
+  std::unique_ptr<PlatformFolder> held = platform_.holdFolder(path, parent, &kind);
+  if (!held) {
+    if (kind != PlaceKind::Link) return UnpackFailure::FolderNotCreatable;
+    link_ = path;
+    return UnpackFailure::LinkInDestination;
+  }
+  *folder = held.get();
+  held_.emplace(path, std::move(held));
+  return UnpackFailure::None;
+}

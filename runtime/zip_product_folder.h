@@ -1,0 +1,48 @@
+#pragma once
+// The folder an unpacking writes into, and every folder in it that the
+// entries use: made where missing and held until the unpacking ends, so that
+// none can be swapped for a link meanwhile (the progress handlers write into
+// it too), and none that is a link, or is reached through one, is used.
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "platform.h"
+#include "text.h"
+#include "zip_control.h"
+
+// The path with one "\" between names ("/" taken for "\"), so that one
+// folder has one path; a network path's leading pair stays.
+Text TidyPath(std::string_view path);
+
+class ProductFolder {
+ public:
+  // `destination` as UnpackArchive takes it; nothing is touched yet.
+  ProductFolder(Platform& platform, std::string_view destination);
+
+  // Creates the destination and the missing folders above it, then holds the
+  // folder above it (the user's choice, which may be anything) and the
+  // destination itself, which must be a folder of its own there.
+  UnpackFailure open();
+
+  // The held folder that `folders` names (an entry's folder part: names
+  // relative to the destination, each followed by "\"), each of its folders
+  // made first when `create`, else required to be there. After open().
+  UnpackFailure reach(std::string_view folders, bool create, const PlatformFolder** folder);
+
+  // The path of the link that the last LinkInDestination was about.
+  const Text& link() const { return link_; }
+
+ private:
+  // Holds `path`, a folder in the held `parent`, made first when `create`.
+  UnpackFailure hold(const Text& path, const PlatformFolder* parent, bool create,
+                     const PlatformFolder** folder);
+
+  Platform& platform_;
+  const Text destination_;
+  Text path_;  // the destination with single separators, ending with one
+  // Held until the unpacking ends, by their paths as path_ writes them.
+  std::map<Text, std::unique_ptr<PlatformFolder>> held_;
+  const PlatformFolder* product_ = nullptr;
+  Text link_;
+};
