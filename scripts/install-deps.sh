@@ -2,15 +2,16 @@
 # Installs what the build and the tests need on Debian 12; safe to run again.
 set -euo pipefail
 
-# wine32 runs the product where the machine runs 32-bit programs; wine64 runs
-# its x86-64 twin where it does not (tests/wine/wine_env.sh tries which).
-# Both install on either kind of machine. zip, unzip and libarchive-tools
+# wine64 runs the x86-64 twin everywhere; wine32 runs the product, and only
+# where this machine runs 32-bit programs (tests/wine/wine_env.sh tries which
+# Wine starts). Elsewhere neither wine32 nor the i386 architecture and its
+# few hundred packages would ever be used. zip, unzip and libarchive-tools
 # (bsdtar) make and read the archives of other tools that the unpacking is
 # compared with.
 need=(cmake ninja-build g++ python3 zlib1g-dev libgtest-dev googletest
       mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
       clang libclang-rt-14-dev
-      wine wine32 wine64 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei
+      wine wine64 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei
       locales unzip zip libarchive-tools)
 
 sudo=""
@@ -18,10 +19,15 @@ sudo=""
 
 update=no
 
-# wine32 is an i386 package.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
-  update=yes
+if "$(dirname "$0")/runs-32bit.sh"; then
+  need+=(wine32)
+  # wine32 is an i386 package.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+    update=yes
+  fi
+else
+  echo "install-deps: this machine does not run 32-bit x86 programs; no wine32, the Wine tests run the x86-64 twin"
 fi
 
 # Source lines: both builds take minizip from Debian's zlib source package

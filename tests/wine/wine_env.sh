@@ -52,7 +52,11 @@ wine_env_why_not() {
   local name=wine32 loader=$wine_env_loader32 said
   [ "$1" = win64 ] && name=wine64 loader=$wine_env_loader64
   if [ ! -x "$loader" ]; then
-    echo "$name is not installed (scripts/install-deps.sh installs it)"
+    if [ "$1" = win32 ] && ! "$(dirname "${BASH_SOURCE[0]}")/../../scripts/runs-32bit.sh"; then
+      echo "this machine does not run 32-bit programs, so wine32 is not installed"
+    else
+      echo "$name is not installed (scripts/install-deps.sh installs it)"
+    fi
     return
   fi
   said=$("$loader" --version 2>&1 | tail -n1)
