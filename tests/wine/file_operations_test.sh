@@ -27,7 +27,7 @@ wine_env_use "$exe" "$work/prefix" || exit 1
 wine_env_describe "$exe"
 export HOME="$work/home"
 
-wine_env_hand_over "$work"
+wine_env_hand_over "$work" || exit 1
 
 cleanup() {
   local code=$?

@@ -49,7 +49,7 @@ cleanup() {
 trap cleanup EXIT
 
 wine_env_start_screen 640x480 "$work/screen" || exit 1
-wine_env_hand_over "$work"
+wine_env_hand_over "$work" || exit 1
 if ! wine_env_run "$WINELOADER" wineboot -i >"$work/wineboot.log" 2>&1; then
   echo "FAIL wineboot (see $work/wineboot.log)"
   exit 1
@@ -62,7 +62,7 @@ if ! python3 "$cases" make --work "$work/cases" --drive-c "$drive_c"; then
 fi
 # The folders and links that the cases put into the drive belong to whoever
 # runs Wine, as everything else there.
-wine_env_hand_over "$work"
+wine_env_hand_over "$work" || exit 1
 
 # What a hostile entry could reach: the prefix, the work folder, the Unix
 # root (Z:\), and the tool's own folder, its current one.

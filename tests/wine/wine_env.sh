@@ -212,8 +212,14 @@ wine_env_run() {
   fi
 }
 
+# Fails with the reason when nobody cannot reach DIR: a folder above it, such
+# as root's home, is closed to other users.
 wine_env_hand_over() {
   [ "$(id -u)" -ne 0 ] || chown -R nobody: "$1"
+  if ! wine_env_run test -w "$1"; then
+    echo "wine: the user nobody cannot reach $1; check the project out where other users may read it" >&2
+    return 1
+  fi
 }
 
 wine_env_stop() {
