@@ -6,7 +6,8 @@
 It must be a 32-bit x86 Windows GUI program that needs no library besides
 Windows' own (a forgotten static link shows here first), carry the eight
 blocks as raw data resources 101 to 108 in the order given, byte for byte,
-and have its manifest, version information and icon. Standard library only.
+and have its manifest, version information and icon. It prints the size of the
+program without its carried blocks. Standard library only.
 """
 
 import argparse
@@ -42,10 +43,13 @@ class Image:
         count = struct.unpack_from("<I", data, opt + 92)[0]
         self.directories = [struct.unpack_from("<II", data, opt + 96 + 8 * i) for i in range(count)]
         self.sections = []
+        self.raw_sizes = {}
         table = opt + optional_size
         for i in range(sections):
             name, vsize, rva, rsize, raw = struct.unpack_from("<8sIIII", data, table + 40 * i)
-            self.sections.append((name.rstrip(b"\0").decode(), rva, max(vsize, rsize), raw))
+            name = name.rstrip(b"\0").decode()
+            self.sections.append((name, rva, max(vsize, rsize), raw))
+            self.raw_sizes[name] = rsize
 
     def offset(self, rva):
         for _, start, size, raw in self.sections:
@@ -140,6 +144,10 @@ def main(argv=None):
     check(any(kind == RT_GROUP_ICON for kind, _ in resources)
           and any(kind == RT_ICON for kind, _ in resources), "icon")
 
+    # The size of the program itself: what the file holds besides the
+    # resource section with the carried blocks.
+    print(f"program without carried blocks: {len(image.data) - image.raw_sizes.get('.rsrc', 0)} bytes"
+          f" ({len(image.data)} bytes, of which .rsrc {image.raw_sizes.get('.rsrc', 0)})")
     print(f"{len(failures) == 0 and 'passed' or 'failed'}: {args.exe}")
     return 1 if failures else 0
 
