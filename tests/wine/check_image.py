@@ -23,6 +23,9 @@ SYSTEM_DLLS = {
     "version.dll", "winmm.dll",
 }
 
+# At most this many bytes of the file besides its carried blocks.
+PROGRAM_SIZE_GOAL = 160_000
+
 RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
 FIRST_CARRIED_ID = 101
 
@@ -145,9 +148,12 @@ def main(argv=None):
           and any(kind == RT_ICON for kind, _ in resources), "icon")
 
     # The size of the program itself: what the file holds besides the
-    # resource section with the carried blocks.
-    print(f"program without carried blocks: {len(image.data) - image.raw_sizes.get('.rsrc', 0)} bytes"
-          f" ({len(image.data)} bytes, of which .rsrc {image.raw_sizes.get('.rsrc', 0)})")
+    # resource section with the carried blocks. A figure to watch, not a check.
+    resources_size = image.raw_sizes.get(".rsrc", 0)
+    program_size = len(image.data) - resources_size
+    print(f"program without carried blocks: {program_size} bytes (file {len(image.data)}, "
+          f".rsrc {resources_size}; goal {PROGRAM_SIZE_GOAL}: "
+          f"{'met' if program_size <= PROGRAM_SIZE_GOAL else 'not met'})")
     print(f"{len(failures) == 0 and 'passed' or 'failed'}: {args.exe}")
     return 1 if failures else 0
 
