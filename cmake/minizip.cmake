@@ -1,8 +1,8 @@
 # minizip's reader (ioapi.c and unzip.c) from Debian's zlib source package,
-# one target for both builds, over zlib: the system's natively, and in the
-# cross build zlib's inflating half compiled from the same sources and linked
-# in, so that the product needs no zlib1.dll. It reads through file functions
-# of ours; minizip's own Windows file layer (iowin32.c) is not built.
+# one target for both builds, over zlib: the system's natively, Debian's
+# static one for mingw-w64 (libz-mingw-w64-dev) in the cross build, so that
+# the product needs no zlib1.dll. It reads through file functions of ours;
+# minizip's own Windows file layer (iowin32.c) is not built.
 #
 # scripts/install-deps.sh fetches the sources (scripts/fetch-minizip.sh);
 # the configure step only looks for them.
@@ -29,28 +29,11 @@ endif()
 message(STATUS "minizip: from Debian's zlib source package ${zlib_source_version} (${zlib_tree})")
 
 if(WIN32)
-  # zlib's inflating half, from the same sources, built as our own code is:
-  # small, with no unwinding tables, and its CRC-32 tables made on first use
-  # rather than carried in the image. The two loops that every byte passes
-  # through keep the speed of Debian's own build (-O3).
-  add_library(zorvane_zlib STATIC
-    ${zlib_tree}/adler32.c
-    ${zlib_tree}/crc32.c
-    ${zlib_tree}/inffast.c
-    ${zlib_tree}/inflate.c
-    ${zlib_tree}/inftrees.c
-    ${zlib_tree}/zutil.c)
-  set_source_files_properties(${zlib_tree}/crc32.c ${zlib_tree}/inffast.c PROPERTIES
-    COMPILE_OPTIONS -O3)
-  target_include_directories(zorvane_zlib SYSTEM PUBLIC ${zlib_tree})
-  target_compile_definitions(zorvane_zlib PRIVATE DYNAMIC_CRC_TABLE)
-  # With C11 atomics zlib makes those tables once, even when two threads ask
-  # for them at the same time.
-  target_compile_features(zorvane_zlib PRIVATE c_std_11)
-  # Zero-filled tables stay out of the file: with sections of their own
-  # mingw-w64 would store them.
-  target_compile_options(zorvane_zlib PRIVATE -fno-data-sections -w
-                         -ffile-prefix-map=${zlib_tree}=zlib)
+  find_library(ZORVANE_ZLIB_STATIC NAMES libz.a REQUIRED)
+  find_path(ZORVANE_ZLIB_INCLUDE zlib.h REQUIRED)
+  add_library(zorvane_zlib INTERFACE)
+  target_include_directories(zorvane_zlib SYSTEM INTERFACE ${ZORVANE_ZLIB_INCLUDE})
+  target_link_libraries(zorvane_zlib INTERFACE ${ZORVANE_ZLIB_STATIC})
 else()
   find_package(ZLIB REQUIRED)
   add_library(zorvane_zlib INTERFACE)

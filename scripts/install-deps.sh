@@ -6,7 +6,7 @@ set -euo pipefail
 # its x86-64 twin where it does not (tests/wine/wine_env.sh tries which).
 # Both install on either kind of machine.
 need=(cmake ninja-build g++ python3 zlib1g-dev libgtest-dev googletest
-      mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 dpkg-dev
+      mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
       clang libclang-rt-14-dev
       wine wine32 wine64 xvfb xdotool x11-apps imagemagick liblnk-utils fonts-wqy-microhei
       locales unzip)
