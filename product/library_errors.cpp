@@ -1,13 +1,13 @@
 // The C++ library reports misuse (a position out of range, a length too
 // large) by throwing exceptions whose messages pull in a second string
-// implementation. This program never catches them, so an uncaught one ended
-// the process anyway: it now ends at once, and the image is smaller.
-// Running out of memory still throws, since the texts catch that.
+// implementation. The program is built without exceptions and catches
+// nothing, so an uncaught one would end the process anyway: it ends at once,
+// and no exception machinery is linked. Running out of memory ends it in the
+// program's operator new.
 #include <cstdlib>
-#include <new>
 
 namespace std {
-[[noreturn]] void __throw_bad_alloc() { throw std::bad_alloc(); }
+[[noreturn]] void __throw_bad_alloc() { std::abort(); }
 [[noreturn]] void __throw_bad_array_new_length() { std::abort(); }
 [[noreturn]] void __throw_bad_cast() { std::abort(); }
 [[noreturn]] void __throw_bad_typeid() { std::abort(); }

@@ -10,7 +10,12 @@ ControlState ControlState::FromTemplate(const ControlTemplate& t) {
   c.place = t.place;
   c.visible = t.visible;
   c.disabled = t.disabled;
-  c.caption = t.caption;
+  if (t.carriedCaption) {
+    ByteBlock text = t.carriedCaption();
+    c.caption.assign(reinterpret_cast<const char*>(text.data), text.size);
+  } else {
+    c.caption = t.caption;
+  }
   c.textColour = t.textColour;
   c.hoverColoursOn = t.hoverColoursOn;
   c.hoverColour = t.hoverColour;
@@ -21,8 +26,8 @@ ControlState ControlState::FromTemplate(const ControlTemplate& t) {
   c.opacity = t.opacity;
   c.maximum = t.maximum;
   c.position = std::clamp(t.position, 0, std::max(0, t.maximum));
-  if (t.picture.size > 0) {
-    c.picture = t.picture;  // constant data of the image: no copy needed
+  if (ByteBlock picture = t.picture ? t.picture() : ByteBlock{}; picture.size > 0) {
+    c.picture = picture;  // constant data of the image: no copy needed
     c.pictureVersion = 1;
   }
   return c;
@@ -243,7 +248,9 @@ Change WritePictureProperty(ControlState& c, int property, ByteBlock bytes) {
   if (c.kind != ControlKind::PictureBox || property != prop::PicturePicture)
     return Change::None;
   // The caller's bytes stay the caller's: the control keeps its own copy.
-  c.pictureCopy = std::make_shared<const std::vector<uint8_t>>(bytes.data, bytes.data + bytes.size);
+  // Not make_shared: built without type information, as the Windows images
+  // are, it links the library's shared pointer support and its exceptions.
+  c.pictureCopy.reset(new const std::vector<uint8_t>(bytes.data, bytes.data + bytes.size));
   c.picture = {c.pictureCopy->data(), c.pictureCopy->size()};
   ++c.pictureVersion;
   return Change::Look;

@@ -263,8 +263,7 @@ void Runtime::quitIfNoWindowLeft() {
 }
 
 bool Runtime::raise(WindowModel& w, int control, int event, int32_t a, int32_t b) {
-  const std::vector<EventBinding>& events =
-      control == 0 ? w.tmpl->events : w.controls[control].tmpl->events;
+  const auto& events = control == 0 ? w.tmpl->events : w.controls[control].tmpl->events;
   for (const EventBinding& binding : events) {
     if (binding.event != event) continue;
     if (auto h = std::get_if<PlainHandler>(&binding.handler)) (*h)();

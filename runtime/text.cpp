@@ -4,31 +4,47 @@
 
 #include "runtime.h"
 
+namespace {
+// A text of `size` bytes, held in one block of size + 1 bytes (the end mark
+// included): the count that a failure names on every build.
+Text TextOfSize(size_t size) {
+#if defined(__cpp_exceptions)
+  try {
+    return Text(size, '\0');
+  } catch (const std::bad_alloc&) {
+    FatalAllocationError(size + 1);
+  }
+#else
+  // Built without exceptions, the program's operator new ends it instead.
+  return Text(size, '\0');
+#endif
+}
+}  // namespace
+
 Text JoinTexts(std::initializer_list<std::string_view> parts) {
   size_t total = 0;
   for (std::string_view part : parts) total += part.size();
-  Text joined;
-  try {
-    joined.reserve(total + 1);
-  } catch (const std::bad_alloc&) {
-    // No heap to build the message with: it is put together on the stack.
-    char digits[24];
-    char* d = digits + sizeof digits;
-    size_t n = total + 1;
-    do {
-      *--d = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n > 0);
-    char message[64] = "分配 ";
-    std::string_view number(d, static_cast<size_t>(digits + sizeof digits - d));
-    std::string_view tail = " 字节内存失败!";
-    size_t at = std::char_traits<char>::length(message);
-    number.copy(message + at, number.size());
-    tail.copy(message + at + number.size(), tail.size());
-    FatalRuntimeError(std::string_view(message, at + number.size() + tail.size()));
-  }
-  for (std::string_view part : parts) joined.append(part);
+  Text joined = TextOfSize(total);
+  char* out = joined.data();
+  for (std::string_view part : parts) out += part.copy(out, part.size());
   return joined;
+}
+
+void FatalAllocationError(size_t bytes) {
+  // No heap to build the message with: it is put together on the stack.
+  char digits[24];
+  char* d = digits + sizeof digits;
+  do {
+    *--d = static_cast<char>('0' + bytes % 10);
+    bytes /= 10;
+  } while (bytes > 0);
+  char message[64] = "分配 ";
+  std::string_view number(d, static_cast<size_t>(digits + sizeof digits - d));
+  std::string_view tail = " 字节内存失败!";
+  size_t at = std::char_traits<char>::length(message);
+  number.copy(message + at, number.size());
+  tail.copy(message + at + number.size(), tail.size());
+  FatalRuntimeError(std::string_view(message, at + number.size() + tail.size()));
 }
 
 void FreeText(Text& text) {

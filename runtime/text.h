@@ -11,6 +11,10 @@ using Text = std::string;
 // error when the memory for it cannot be had.
 Text JoinTexts(std::initializer_list<std::string_view> parts);
 
+// Ends the process with the runtime's fatal error for `bytes` of memory that
+// could not be had ("分配 N 字节内存失败!"), built without the heap.
+[[noreturn]] void FatalAllocationError(size_t bytes);
+
 // Releases a text handed back by the runtime. Literals and empty texts need
 // nothing; a handed-back text is emptied so that no stale copy is used.
 void FreeText(Text& text);

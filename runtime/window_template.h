@@ -2,6 +2,7 @@
 // The form in which windows and their controls are declared: kind, parent,
 // place, size, initial state and event bindings, front to back.
 #include <cstdint>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -40,10 +41,20 @@ using AnsweringValueHandler = bool (*)(int32_t value);
 using EventHandler =
     std::variant<PlainHandler, PressHandler, ValueHandler, AnsweringValueHandler>;
 
+constexpr int kUnbound = -1;  // an event number that no event has
+
+// An event number and its handler; a slot left as it is binds nothing.
 struct EventBinding {
-  int event = 0;
+  int event = kUnbound;
   EventHandler handler;
 };
+
+// Templates are constant data: each control or window has this many slots
+// for the events it binds (no one binds more than one so far).
+constexpr int kEventSlots = 2;
+
+// Where a carried block lies, asked for when a window loads.
+using CarriedBlockSource = ByteBlock (*)();
 
 // Label text alignment in a 3 x 3 grid; any other value counts as TopLeft.
 enum Alignment { TopLeft = 0, TopCentre, TopRight, MiddleLeft, Centre,
@@ -51,12 +62,15 @@ enum Alignment { TopLeft = 0, TopCentre, TopRight, MiddleLeft, Centre,
 
 constexpr int kNoParent = 0;  // parent index 0: the window itself
 
+// One control as declared: constant data, with the carried blocks it shows
+// named by where they lie.
 struct ControlTemplate {
   const char* name;
   ControlKind kind;
   int parent = kNoParent;  // index of the parent control in the same window
   Rect place;
-  Text caption;            // caption, edit text or title text
+  std::string_view caption;  // caption, edit text or title text
+  CarriedBlockSource carriedCaption = nullptr;  // a carried text instead of it
   bool visible = true;
   bool disabled = false;
   bool ticked = false;
@@ -70,19 +84,19 @@ struct ControlTemplate {
   int32_t opacity = 255;
   int32_t maximum = 100;
   int32_t position = 0;
-  ByteBlock picture;
-  std::vector<EventBinding> events;
+  CarriedBlockSource picture = nullptr;  // a carried picture
+  EventBinding events[kEventSlots];
 };
 
 struct WindowTemplate {
   WindowId id;
   const char* name;
-  Text title;
+  std::string_view title;
   int width = 0, height = 0;
   bool visible = true;
   bool bordered = false;  // drawn by its skinned window control either way
   bool modalOwnedByRuntime = false;
-  std::vector<EventBinding> events;   // event 0: created
+  EventBinding events[kEventSlots];       // event 0: created
   std::vector<ControlTemplate> controls;  // front to back; index = position + 1
 };
 

@@ -12,6 +12,8 @@ struct FatalCase {
 
 class FatalErrors : public RuntimeFixture, public testing::WithParamInterface<FatalCase> {};
 
+class FatalErrorsOfMemory : public RuntimeFixture {};
+
 constexpr ControlRef kNeverLoaded{9, 1};
 constexpr ControlRef kNoSuchControl{kTestWindowId, 99};
 
@@ -44,6 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { SendWindowMessage(kNeverLoaded, 0xA1, 2, 0); },
                   "指定窗口或窗口组件不存在或尚未载入"}),
     NamedBy<&FatalCase::what>());
+
+// A text whose memory cannot be had names the bytes it asked for: the text
+// and its end mark.
+TEST_F(FatalErrorsOfMemory, ATextTooLargeNamesItsBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer ends the process on an allocation it cannot make";
+#endif
+  const size_t size = Text().max_size() / 2;
+  sim.at(50, [size] {
+    const char byte = 'x';
+    // Never read: the allocation fails first.
+    JoinTexts({std::string_view(&byte, size)});
+  });
+  SimRunResult result = run(1000);
+  EXPECT_EQ(result.exitCode, -1);
+  ASSERT_EQ(sim.fatalErrors().size(), 1u);
+  EXPECT_EQ(sim.fatalErrors()[0], "运行时出错!\r\n\r\n错误信息：分配 " + std::to_string(size + 1) +
+                                      " 字节内存失败!\r\n");
+}
 
 TEST(FatalErrorsAfterTheWindow, KindPropertiesOfAGoneWindowAreFatalCommonOnesAreNot) {
   Log() = TestLog{};

@@ -6,8 +6,8 @@
 It must be a 32-bit x86 Windows GUI program that imports no library but the
 system's KnownDLLs (a forgotten static link shows here first), carry the
 eight blocks as raw data resources 101 to 108 in the order given, byte for
-byte, and have its manifest, version information and icon. Standard
-library only.
+byte, and have its manifest, version information and icon. It prints the
+size of the program without its carried blocks. Standard library only.
 """
 
 import argparse
@@ -32,6 +32,9 @@ KNOWN_DLLS = {
     "user32.dll", "wldap32.dll", "ws2_32.dll",
 }
 
+# At most this many bytes of the file besides its carried blocks.
+PROGRAM_SIZE_GOAL = 160_000
+
 RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
 FIRST_CARRIED_ID = 101
 
@@ -52,10 +55,13 @@ class Image:
         count = struct.unpack_from("<I", data, opt + 92)[0]
         self.directories = [struct.unpack_from("<II", data, opt + 96 + 8 * i) for i in range(count)]
         self.sections = []
+        self.raw_sizes = {}
         table = opt + optional_size
         for i in range(sections):
             name, vsize, rva, rsize, raw = struct.unpack_from("<8sIIII", data, table + 40 * i)
-            self.sections.append((name.rstrip(b"\0").decode(), rva, max(vsize, rsize), raw))
+            name = name.rstrip(b"\0").decode()
+            self.sections.append((name, rva, max(vsize, rsize), raw))
+            self.raw_sizes[name] = rsize
 
     def offset(self, rva):
         for _, start, size, raw in self.sections:
@@ -154,6 +160,13 @@ def main(argv=None):
     check(any(kind == RT_GROUP_ICON for kind, _ in resources)
           and any(kind == RT_ICON for kind, _ in resources), "icon")
 
+    # The size of the program itself: what the file holds besides the
+    # resource section with the carried blocks. A figure to watch, not a check.
+    resources_size = image.raw_sizes.get(".rsrc", 0)
+    program_size = len(image.data) - resources_size
+    print(f"program without carried blocks: {program_size} bytes (file {len(image.data)}, "
+          f".rsrc {resources_size}; goal {PROGRAM_SIZE_GOAL}: "
+          f"{'met' if program_size <= PROGRAM_SIZE_GOAL else 'not met'})")
     print(f"{len(failures) == 0 and 'passed' or 'failed'}: {args.exe}")
     return 1 if failures else 0
 
