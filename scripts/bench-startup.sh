@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Time from starting ZorvaneSetup.exe under Wine to its window on screen,
-# paired with the trivial window of the test tools (GDI+ started, a white
-# 600x450 popup shown: tests/wine/trivial_window.c) in the same run: warm
-# wineserver, one virtual 1920x1080 screen, the two started alternately.
+# Time from starting ZorvaneSetup.exe under Wine to its window on screen (the
+# moment the X server maps it), paired with the trivial window of the test
+# tools (GDI+ started, a white 600x450 popup shown: tests/wine/trivial_window.c)
+# in the same run: warm wineserver, one virtual 1920x1080 screen, the two
+# started alternately.
 # Also each one's peak memory with its first page shown (once the opening
 # transition and the start's work are over). Prints each pair, both
 # medians, the memory and, last, the ratio of the start-up medians
@@ -40,32 +41,29 @@ wine_env_make_prefix "$work/wineboot.log" || exit 1
 "$WINESERVER" -p  # stays up between runs: the warm case
 "$WINELOADER" cmd /c exit >/dev/null 2>&1
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# A visible window titled exactly TITLE, 600 pixels wide.
-window_shown() {
-  local id
-  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 600x' && return 0
-  done
-  return 1
-}
 # The running program's peak resident memory, in KiB.
 peak_kb() { awk '/^VmHWM/ { print $2 }' "/proc/$run_pid/status" 2>/dev/null; }
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-# Starts PROGRAM, waits for its window titled TITLE and lets it settle; sets
+# Starts PROGRAM and waits for its window titled TITLE, 600 pixels wide, to be
+# mapped (scripts/bench_watch_window.py listens for it: no polling that
+# would take processor time from the program), then lets it settle; sets
 # shown_ms (0: no window) and peak (KiB), then ends it.
 time_one() {
-  local program="$1" title="$2" start
-  start=$(now_ms)
+  local program="$1" title="$2" start mapped watcher
+  python3 scripts/bench_watch_window.py "$title" 600 >"$work/mapped" &
+  watcher=$!
+  until grep -q ready "$work/mapped" 2>/dev/null; do sleep 0.01; done
+  start=$(date +%s.%N)
   "$WINELOADER" "$program" >/dev/null 2>&1 &
   run_pid=$!
   shown_ms=0
-  until window_shown "$title"; do
-    if [ $(( $(now_ms) - start )) -gt 20000 ]; then echo "$title: no window" >&2; break; fi
-    sleep 0.005
-  done
-  window_shown "$title" && shown_ms=$(( $(now_ms) - start ))
+  if wait "$watcher"; then
+    mapped=$(tail -n1 "$work/mapped")
+    shown_ms=$(awk -v a="$start" -v b="$mapped" 'BEGIN { printf "%d", (b - a) * 1000 }')
+  else
+    echo "$title: no window" >&2
+  fi
   sleep "$settle"
   peak=$(peak_kb)
   kill -9 "$run_pid" 2>/dev/null
