@@ -24,7 +24,9 @@ gdip::GpImage* PictureCache::scaled(int control, const ControlState& state, int 
   if (e.bytes != state.picture.data || e.version != state.pictureVersion || e.width != width ||
       e.height != height) {
     e.image.reset();  // before the pixels it shows
-    DecodedPicture decoded = DecodeScaledPicture(state.picture, width, height);
+    DecodedPicture decoded;
+    if (!ahead_.take(state.picture, width, height, decoded))
+      decoded = DecodeScaledPicture(state.picture, width, height);
     e.pixels = std::move(decoded.pixels);
     e.image = BitmapOver(e.pixels, width, height);
     e.bytes = state.picture.data;

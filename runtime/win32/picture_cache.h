@@ -8,9 +8,13 @@
 
 #include "../control_state.h"
 #include "gdiplus_api.h"
+#include "pictures_ahead.h"
 
 class PictureCache {
  public:
+  // Takes the pictures that `ahead` decodes before decoding them itself.
+  explicit PictureCache(PicturesAhead& ahead) : ahead_(ahead) {}
+
   // The control's picture at `width` x `height`; null when it has none, its
   // bytes do not decode, or the size is empty. A new picture or size is
   // decoded anew from the picture's bytes.
@@ -26,5 +30,6 @@ class PictureCache {
     std::vector<uint32_t> pixels;       // what `image` shows; GDI+ reads them in place
     gdip::Owned<gdip::GpImage> image;   // null: undecodable; goes before `pixels`
   };
+  PicturesAhead& ahead_;
   std::map<int, Entry> entries_;
 };
