@@ -53,7 +53,10 @@ time_one() {
   local program="$1" title="$2" start mapped watcher
   python3 scripts/bench_watch_window.py "$title" 600 >"$work/mapped" &
   watcher=$!
-  until grep -q ready "$work/mapped" 2>/dev/null; do sleep 0.01; done
+  until grep -q ready "$work/mapped" 2>/dev/null; do
+    kill -0 "$watcher" 2>/dev/null || { echo "scripts/bench_watch_window.py did not start" >&2; exit 1; }
+    sleep 0.01
+  done
   start=$(date +%s.%N)
   "$WINELOADER" "$program" >/dev/null 2>&1 &
   run_pid=$!
