@@ -12,5 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // Never destroyed: the process ends inside RunProcess, and nothing of the
   // platform is to run while the system tears the process down.
   auto* platform = new Win32Platform(instance);
+  // The first window's pictures decode while the system sets up.
+  if (const auto* templates = InstallerTemplates()) platform->expectTemplates(*templates);
   RunProcess(*platform, InstallerMain, InstallerTemplates);
 }

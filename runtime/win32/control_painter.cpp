@@ -35,8 +35,10 @@ struct Painter {
   gdip::GpFont* font(const ControlState& c) { return res.fonts.gdipFont(CaptionFontPixels(c)); }
 
   void picture(int i, const ControlState& c, Rect r, int opacity) {
+    // A picture not yet faded in is not decoded yet either.
+    if (opacity <= 0) return;
     gdip::GpImage* image = res.pictures.scaled(i, c, r.width, r.height);
-    if (!image || opacity <= 0) return;
+    if (!image) return;
     if (opacity >= 255) {
       api.DrawImageRectI(g, image, r.left, r.top, r.width, r.height);
       return;

@@ -56,29 +56,35 @@ void EditBoxes::setText(HWND edit, const std::wstring& text) {
 }
 
 void EditBoxes::create(HWND parent, const WindowModel& model) {
-  for (int i = 1; i < static_cast<int>(model.controls.size()); ++i) {
-    const ControlState& c = model.controls[i];
-    if (c.kind != ControlKind::EditBox) continue;
-    const bool multiLine = c.tmpl && c.tmpl->multiLine;
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP;
-    // The licence box only shows its text: nothing reads it back.
-    style |= multiLine ? ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
-    if (multiLine && c.tmpl->verticalScroll) style |= WS_VSCROLL;
-    // Made at its real size: an edit that lays its text out at no width
-    // keeps a scrolled, half-painted picture of it.
-    const RECT place =
-        EditPlace(c, model.controlRect(i), host_.fonts.lineHeight(CaptionFontPixels(c)));
-    HWND edit = CreateWindowExW(0, L"EDIT", L"", style, place.left, place.top,
-                                place.right - place.left, place.bottom - place.top, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(i)), host_.instance,
-                                nullptr);
-    if (!edit) continue;
-    SendMessageW(edit, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(host_.fonts.gdiFont(CaptionFontPixels(c))), FALSE);
-    if (multiLine) SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(4, 4));
-    setText(edit, WideFromText(c.caption));
-    edits_.push_back({i, edit, c.textColour});
-  }
+  parent_ = parent;
+  for (int i = 1; i < static_cast<int>(model.controls.size()); ++i)
+    if (model.controls[i].kind == ControlKind::EditBox)
+      edits_.push_back({i, nullptr, model.controls[i].textColour});
+}
+
+void EditBoxes::make(Edit& e, const WindowModel& model) {
+  const int i = e.control;
+  const ControlState& c = model.controls[i];
+  const bool multiLine = c.tmpl && c.tmpl->multiLine;
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP;
+  // The licence box only shows its text: nothing reads it back.
+  style |= multiLine ? ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
+  if (multiLine && c.tmpl->verticalScroll) style |= WS_VSCROLL;
+  // Made at its real size: an edit that lays its text out at no width
+  // keeps a scrolled, half-painted picture of it.
+  const RECT place =
+      EditPlace(c, model.controlRect(i), host_.fonts.lineHeight(CaptionFontPixels(c)));
+  HWND edit = CreateWindowExW(0, L"EDIT", L"", style, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, parent_,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(i)), host_.instance,
+                              nullptr);
+  if (!edit) return;
+  SendMessageW(edit, WM_SETFONT,
+               reinterpret_cast<WPARAM>(host_.fonts.gdiFont(CaptionFontPixels(c))), FALSE);
+  if (multiLine) SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(4, 4));
+  setText(edit, WideFromText(c.caption));
+  e.hwnd = edit;
+  e.colour = c.textColour;
 }
 
 void EditBoxes::cutAway(Edit& e, std::vector<RECT> parts) {
@@ -106,6 +112,8 @@ void EditBoxes::sync(const WindowModel& model) {
     const Rect r = model.controlRect(e.control);
     const RECT place = EditPlace(c, r, host_.fonts.lineHeight(CaptionFontPixels(c)));
     const bool shown = model.controlShown(e.control) && r.width > 0 && r.height > 0;
+    if (!e.hwnd && shown) make(e, model);
+    if (!e.hwnd) continue;
     if (!shown && GetFocus() == e.hwnd) SetFocus(GetParent(e.hwnd));
     RECT before;
     GetClientRect(e.hwnd, &before);
@@ -149,7 +157,7 @@ Text EditBoxes::text(int control) const {
 void EditBoxes::print(HDC dc) const {
   for (const Edit& e : edits_) {
     // Its own flag: the parent itself may still be hidden.
-    if (!(GetWindowLongW(e.hwnd, GWL_STYLE) & WS_VISIBLE)) continue;
+    if (!e.hwnd || !(GetWindowLongW(e.hwnd, GWL_STYLE) & WS_VISIBLE)) continue;
     RECT r;
     GetWindowRect(e.hwnd, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(e.hwnd), reinterpret_cast<POINT*>(&r), 2);

@@ -14,8 +14,10 @@ class EditBoxes {
   // None until create.
   explicit EditBoxes(WindowHost& host) : host_(host) {}
 
-  // Makes one hidden native edit per edit box of `model`, children of
-  // `parent`; sync places and shows them.
+  // Takes note of the edit boxes of `model`, whose native edits will be
+  // children of `parent`. Each is made by sync once its box first shows:
+  // the system's edit control loads a library of its own, which a window
+  // that opens on a page without one need not wait for.
   void create(HWND parent, const WindowModel& model);
   // Brings every native edit in line with the model; the text is set only
   // where it differs, so that no change notice loops back. Where controls
@@ -38,16 +40,19 @@ class EditBoxes {
  private:
   struct Edit {
     int control = 0;
-    HWND hwnd = nullptr;
+    HWND hwnd = nullptr;       // null until its box first shows
     uint32_t colour = 0;       // the text colour it was last drawn in
     std::vector<RECT> cutAway;  // in the edit's own coordinates
   };
+  // Makes the native edit of `e`, hidden, at its box's place.
+  void make(Edit& e, const WindowModel& model);
   // Gives the edit a region without `parts`, when they changed.
   void cutAway(Edit& e, std::vector<RECT> parts);
   // Sets the native text without reporting it back as typing.
   void setText(HWND edit, const std::wstring& text);
 
   WindowHost& host_;
+  HWND parent_ = nullptr;
   std::vector<Edit> edits_;
   bool settingText_ = false;
 };

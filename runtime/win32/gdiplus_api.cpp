@@ -19,7 +19,6 @@ bool ResolveAll(HMODULE m) {
   Api& a = g_api;
   return Resolve(m, "GdiplusStartup", a.Startup) && Resolve(m, "GdiplusShutdown", a.Shutdown) &&
          Resolve(m, "GdipCreateFromHDC", a.CreateFromHDC) &&
-         Resolve(m, "GdipGetImageGraphicsContext", a.GetImageGraphicsContext) &&
          Resolve(m, "GdipDeleteGraphics", a.DeleteGraphics) &&
          Resolve(m, "GdipSetSmoothingMode", a.SetSmoothingMode) &&
          Resolve(m, "GdipSetTextRenderingHint", a.SetTextRenderingHint) &&
@@ -27,17 +26,13 @@ bool ResolveAll(HMODULE m) {
          Resolve(m, "GdipSetPixelOffsetMode", a.SetPixelOffsetMode) &&
          Resolve(m, "GdipSetClipRectI", a.SetClipRectI) &&
          Resolve(m, "GdipResetClip", a.ResetClip) &&
-         Resolve(m, "GdipCreateBitmapFromStream", a.CreateBitmapFromStream) &&
          Resolve(m, "GdipCreateBitmapFromScan0", a.CreateBitmapFromScan0) &&
-         Resolve(m, "GdipGetImageWidth", a.GetImageWidth) &&
-         Resolve(m, "GdipGetImageHeight", a.GetImageHeight) &&
          Resolve(m, "GdipDisposeImage", a.DisposeImage) &&
          Resolve(m, "GdipDrawImageRectI", a.DrawImageRectI) &&
          Resolve(m, "GdipDrawImageRectRectI", a.DrawImageRectRectI) &&
          Resolve(m, "GdipCreateImageAttributes", a.CreateImageAttributes) &&
          Resolve(m, "GdipDisposeImageAttributes", a.DisposeImageAttributes) &&
          Resolve(m, "GdipSetImageAttributesColorMatrix", a.SetImageAttributesColorMatrix) &&
-         Resolve(m, "GdipSetImageAttributesWrapMode", a.SetImageAttributesWrapMode) &&
          Resolve(m, "GdipCreateSolidFill", a.CreateSolidFill) &&
          Resolve(m, "GdipDeleteBrush", a.DeleteBrush) &&
          Resolve(m, "GdipFillRectangleI", a.FillRectangleI) &&

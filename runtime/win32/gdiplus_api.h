@@ -46,12 +46,11 @@ struct StartupInput {
 constexpr int kUnitPixel = 2;
 constexpr int kSmoothingAntiAlias = 4;
 constexpr int kTextAntiAliasGridFit = 3;
-constexpr int kInterpolationNearest = 5, kInterpolationHighQualityBicubic = 7;
-constexpr int kPixelOffsetHighQuality = 2, kPixelOffsetHalf = 4;
+constexpr int kInterpolationNearest = 5;
+constexpr int kPixelOffsetHalf = 4;
 constexpr int kCombineReplace = 0;
 constexpr int kFillAlternate = 0;
 constexpr int kPixelFormat32bppPARGB = 0x000E200B;
-constexpr int kWrapTileFlipXY = 3;
 constexpr int kColorAdjustDefault = 0, kColorMatrixFlagsDefault = 0;
 constexpr int kAlignNear = 0, kAlignCenter = 1, kAlignFar = 2;
 constexpr int kFormatNoWrap = 0x1000, kFormatNoClip = 0x4000;
@@ -65,7 +64,6 @@ struct Api {
   void(WINAPI* Shutdown)(ULONG_PTR token);
 
   Status(WINAPI* CreateFromHDC)(HDC dc, GpGraphics** graphics);
-  Status(WINAPI* GetImageGraphicsContext)(GpImage* image, GpGraphics** graphics);
   Status(WINAPI* DeleteGraphics)(GpGraphics* graphics);
   Status(WINAPI* SetSmoothingMode)(GpGraphics* graphics, int mode);
   Status(WINAPI* SetTextRenderingHint)(GpGraphics* graphics, int hint);
@@ -74,11 +72,8 @@ struct Api {
   Status(WINAPI* SetClipRectI)(GpGraphics* graphics, INT x, INT y, INT w, INT h, int combine);
   Status(WINAPI* ResetClip)(GpGraphics* graphics);
 
-  Status(WINAPI* CreateBitmapFromStream)(IStream* stream, GpImage** bitmap);
   Status(WINAPI* CreateBitmapFromScan0)(INT w, INT h, INT stride, INT format, BYTE* scan0,
                                         GpImage** bitmap);
-  Status(WINAPI* GetImageWidth)(GpImage* image, UINT* width);
-  Status(WINAPI* GetImageHeight)(GpImage* image, UINT* height);
   Status(WINAPI* DisposeImage)(GpImage* image);
   Status(WINAPI* DrawImageRectI)(GpGraphics* graphics, GpImage* image, INT x, INT y, INT w,
                                  INT h);
@@ -92,8 +87,6 @@ struct Api {
   Status(WINAPI* SetImageAttributesColorMatrix)(GpImageAttributes* attributes, int adjust,
                                                 BOOL enable, const ColorMatrix* colour,
                                                 const ColorMatrix* grey, int flags);
-  Status(WINAPI* SetImageAttributesWrapMode)(GpImageAttributes* attributes, int wrap,
-                                             ARGB colour, BOOL clamp);
 
   Status(WINAPI* CreateSolidFill)(ARGB colour, GpBrush** brush);
   Status(WINAPI* DeleteBrush)(GpBrush* brush);

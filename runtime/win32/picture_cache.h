@@ -1,17 +1,23 @@
 #pragma once
-// The pictures of one window's picture boxes, decoded once per picture
-// version and scaled once to their box, so that the 10 ms page animations
-// repaint without decoding or filtering anew.
+// The pictures of one window's picture boxes, each decoded once straight to
+// the size of its box, so that the 10 ms page animations repaint without
+// decoding or filtering anew, and no full-size copy stays behind.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "../control_state.h"
 #include "gdiplus_api.h"
+#include "pictures_ahead.h"
 
 class PictureCache {
  public:
-  // The control's picture stretched to `width` x `height`; null when it has
-  // none, its bytes do not decode, or the size is empty.
+  // Takes the pictures that `ahead` decodes before decoding them itself.
+  explicit PictureCache(PicturesAhead& ahead) : ahead_(ahead) {}
+
+  // The control's picture at `width` x `height`; null when it has none, its
+  // bytes do not decode, or the size is empty. A new picture or size is
+  // decoded anew from the picture's bytes.
   gdip::GpImage* scaled(int control, const ControlState& state, int width, int height);
   // Frees every picture; needed before GDI+ stops.
   void clear() { entries_.clear(); }
@@ -20,16 +26,10 @@ class PictureCache {
   struct Entry {
     const uint8_t* bytes = nullptr;
     uint32_t version = 0;
-    gdip::Owned<gdip::GpImage> decoded;  // null: undecodable
-    gdip::Owned<gdip::GpImage> scaled;
     int width = 0, height = 0;
+    std::vector<uint32_t> pixels;       // what `image` shows; GDI+ reads them in place
+    gdip::Owned<gdip::GpImage> image;   // null: undecodable; goes before `pixels`
   };
+  PicturesAhead& ahead_;
   std::map<int, Entry> entries_;
 };
-
-// Decodes picture file bytes (JPEG, PNG, BMP, GIF...) into a bitmap that no
-// longer needs the bytes; null when they do not decode.
-gdip::Owned<gdip::GpImage> DecodePicture(ByteBlock bytes);
-
-// A copy of `image` stretched to `width` x `height` with a smooth filter.
-gdip::Owned<gdip::GpImage> ScaleImage(gdip::GpImage* image, int width, int height);

@@ -20,6 +20,12 @@ class Win32Platform final : public Platform {
   // Closes every window the platform made.
   ~Win32Platform() override;
 
+  // The templates that the run will load its windows from, before
+  // startUp: the pictures they show from the start are decoded meanwhile.
+  void expectTemplates(const std::vector<WindowTemplate>& templates) {
+    host_.picturesAhead.start(templates);
+  }
+
   // The overrides keep the Platform contract; the source notes how.
   bool startUp() override;
   void shutDown() override;

@@ -1,9 +1,11 @@
 #pragma once
 // What the platform lends to the native windows it makes: where events go,
-// the fonts, and the hidden window that owns modal windows.
+// the fonts, the pictures decoded ahead, and the hidden window that owns
+// modal windows.
 #include <windows.h>
 
 #include "../platform.h"
+#include "pictures_ahead.h"
 #include "ui_fonts.h"
 
 struct WindowHost {
@@ -12,4 +14,5 @@ struct WindowHost {
   HWND owner = nullptr;       // the hidden top-level owner window
   HICON icon = nullptr;       // the program's own icon, if it carries one
   UiFonts fonts;
+  PicturesAhead picturesAhead;
 };

@@ -141,6 +141,18 @@ else
   fail "install button caption not drawn in CJK glyphs (up to $strokes strokes in a column; see $caption)"
 fi
 
+# The header picture (600x300 at the window's top left), decoded apart from the
+# window while it was made and drawn whole: a picture of many colours, not the
+# white ground with the few of the captions over it.
+header="$work/header.png"
+convert "$shot" -crop "600x300+$window_x+$window_y" +repage "$header"
+colours=$(convert "$header" -format '%k' info:)
+if [ "$colours" -ge 1000 ]; then
+  ok "header picture drawn ($colours colours)"
+else
+  fail "header picture not drawn ($colours colours; see $header)"
+fi
+
 # --- A drag by the header picture ---------------------------------------------
 # A point on the header picture that no control covers.
 grab_x=$((window_x + 300)) grab_y=$((window_y + 250))

@@ -1,0 +1,102 @@
+#include "picture_decoder.h"
+
+#include <windows.h>
+#include <wincodec.h>
+
+#include <cstring>
+
+#include "row_scaler.h"
+
+namespace {
+
+// Holds one reference of a COM object and lets it go.
+template <typename T>
+class ComRef {
+ public:
+  ComRef() = default;
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+  ~ComRef() {
+    if (p_) p_->Release();
+  }
+  T* operator->() const { return p_; }
+  T* get() const { return p_; }
+  // Where a routine that makes the object stores it.
+  T** put() { return &p_; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// The decoder of the formats the installer carries, known by their first
+// bytes: made directly, it spares the factory's search through every
+// registered decoder (tens of milliseconds under Wine). Null for others.
+const CLSID* KnownDecoder(ByteBlock bytes) {
+  static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+  static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (bytes.size > sizeof kJpeg && std::memcmp(bytes.data, kJpeg, sizeof kJpeg) == 0)
+    return &CLSID_WICJpegDecoder;
+  if (bytes.size > sizeof kPng && std::memcmp(bytes.data, kPng, sizeof kPng) == 0)
+    return &CLSID_WICPngDecoder;
+  return nullptr;
+}
+
+// A decoder opened on `stream`, which holds `bytes`.
+bool OpenDecoder(IWICImagingFactory* factory, IWICStream* stream, ByteBlock bytes,
+                 IWICBitmapDecoder** decoder) {
+  if (const CLSID* known = KnownDecoder(bytes)) {
+    if (SUCCEEDED(CoCreateInstance(*known, nullptr, CLSCTX_INPROC_SERVER, IID_IWICBitmapDecoder,
+                                   reinterpret_cast<void**>(decoder))) &&
+        SUCCEEDED((*decoder)->Initialize(stream, WICDecodeMetadataCacheOnDemand)))
+      return true;
+    if (*decoder) (*decoder)->Release();
+    *decoder = nullptr;
+  }
+  return SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr,
+                                                    WICDecodeMetadataCacheOnDemand, decoder));
+}
+
+}  // namespace
+
+DecodedPicture DecodeScaledPicture(ByteBlock bytes, int width, int height) {
+  DecodedPicture out;
+  if (!bytes.data || bytes.size == 0 || bytes.size > MAXDWORD || width <= 0 || height <= 0)
+    return out;
+  // WIC is a system component: COM finds it in the system folder.
+  ComRef<IWICImagingFactory> factory;
+  ComRef<IWICStream> stream;
+  ComRef<IWICBitmapDecoder> decoder;
+  ComRef<IWICBitmapFrameDecode> frame;
+  ComRef<IWICFormatConverter> converter;
+  UINT sourceWidth = 0, sourceHeight = 0;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put()))) ||
+      FAILED(factory->CreateStream(stream.put())) ||
+      // Read in place: the bytes are a carried block, there for the whole run.
+      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data),
+                                          static_cast<DWORD>(bytes.size))) ||
+      !OpenDecoder(factory.get(), stream.get(), bytes, decoder.put()) ||
+      FAILED(decoder->GetFrame(0, frame.put())) ||
+      FAILED(factory->CreateFormatConverter(converter.put())) ||
+      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
+                                   WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeCustom)) ||
+      FAILED(converter->GetSize(&sourceWidth, &sourceHeight)) || sourceWidth == 0 ||
+      sourceHeight == 0 || sourceWidth > 0x10000 || sourceHeight > 0x10000)
+    return out;
+
+  // One row at a time, top to bottom: the order decoders serve best.
+  RowScaler scaler(static_cast<int>(sourceWidth), static_cast<int>(sourceHeight), width, height);
+  std::vector<uint32_t> row(sourceWidth);
+  const UINT stride = sourceWidth * 4;
+  for (UINT y = 0; y < sourceHeight; ++y) {
+    const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(sourceWidth), 1};
+    if (FAILED(converter->CopyPixels(&rect, stride, stride, reinterpret_cast<BYTE*>(row.data()))))
+      return out;
+    scaler.addRow(row.data());
+  }
+  out.width = width;
+  out.height = height;
+  out.pixels = scaler.take();
+  return out;
+}
