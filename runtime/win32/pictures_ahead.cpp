@@ -26,14 +26,15 @@ void PicturesAhead::start(const std::vector<WindowTemplate>& templates) {
   if (done_) return;
   for (const WindowTemplate& t : templates)
     for (const ControlTemplate& c : t.controls) {
-      if (c.kind != ControlKind::PictureBox || c.opacity <= 0 || c.picture.size == 0 ||
+      const ByteBlock picture = c.picture ? c.picture() : ByteBlock{};
+      if (c.kind != ControlKind::PictureBox || c.opacity <= 0 || picture.size == 0 ||
           c.place.width <= 0 || c.place.height <= 0 || !ShownFromStart(t, c))
         continue;
       bool known = false;
       for (const Job& job : jobs_)
-        known = known || (job.bytes.data == c.picture.data && job.bytes.size == c.picture.size &&
+        known = known || (job.bytes.data == picture.data && job.bytes.size == picture.size &&
                           job.width == c.place.width && job.height == c.place.height);
-      if (!known) jobs_.push_back({c.picture, c.place.width, c.place.height, {}, false});
+      if (!known) jobs_.push_back({picture, c.place.width, c.place.height, {}, false});
     }
   done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!jobs_.empty() && done_) thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
