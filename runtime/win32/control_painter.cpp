@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control_reach.h"
 #include "skin_drawing.h"
 #include "text_convert.h"
 
@@ -125,6 +126,9 @@ struct Painter {
   void control(int i, Rect area) {
     const ControlState& c = model.controls[i];
     if (!c.isVisual() || !model.controlShown(i)) return;
+    // Each GDI+ call costs, drawn or clipped away: a strip draws only the
+    // controls that reach it.
+    if (!Overlaps(ControlReach(model, i), area)) return;
     const Rect clip = ClipOf(model, i, area);
     if (clip.width <= 0 || clip.height <= 0) return;
     api.SetClipRectI(g, clip.left, clip.top, clip.width, clip.height, gdip::kCombineReplace);

@@ -32,6 +32,7 @@ bool RuntimeWindow::create() {
   CreateWindowExW(0, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, m.rect.left,
                   m.rect.top, m.rect.width, m.rect.height, owner, nullptr, host_.instance, this);
   if (!hwnd_) return false;
+  reaches_.reset(m);
   edits_.create(hwnd_, m);
   edits_.sync(m);
   return true;
@@ -62,12 +63,21 @@ void RuntimeWindow::enable(bool enabled) {
   if (hwnd_) EnableWindow(hwnd_, enabled);
 }
 
-void RuntimeWindow::controlChanged(int) {
+void RuntimeWindow::controlChanged(int control) {
   if (!hwnd_ || !model_) return;
-  // A page's change reaches every control on it; redrawing the whole
-  // window from its back buffer is cheap and flicker-free.
   edits_.sync(*model_);
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  // Only where the control was and is: a full repaint costs GDI+ several
+  // milliseconds, and the progress counter changes every 10 ms while the
+  // page animations step.
+  const ChangedArea area = reaches_.changed(*model_, control);
+  invalidate(area.before);
+  invalidate(area.now);
+}
+
+void RuntimeWindow::invalidate(Rect area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  const RECT r{area.left, area.top, area.right(), area.bottom()};
+  InvalidateRect(hwnd_, &r, FALSE);
 }
 
 void RuntimeWindow::setTimer(int control, uint32_t periodMs) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../window_model.h"
+#include "control_reach.h"
 #include "dib_surface.h"
 #include "edit_boxes.h"
 #include "picture_cache.h"
@@ -37,7 +38,8 @@ class RuntimeWindow {
   void place(Rect rect);
   // Lets the window take input, or not.
   void enable(bool enabled);
-  // A control's state changed (0: the whole window): redraw and resync.
+  // A control's state changed (0: the whole window): resync the edit boxes
+  // and redraw where the control could draw before and can now.
   void controlChanged(int control);
   // Starts the control's timer with the period, or stops it at 0.
   void setTimer(int control, uint32_t periodMs);
@@ -60,6 +62,8 @@ class RuntimeWindow {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   // Draws the model through the back buffer.
   void paint();
+  // Marks `area` of the client for the next paint; an empty one is skipped.
+  void invalidate(Rect area);
   // Reports a move and watches for the pointer leaving.
   void pointerMoved(LPARAM lParam);
   // The hand over a link with hover colours; false: the usual arrow.
@@ -72,6 +76,7 @@ class RuntimeWindow {
   const WindowId id_;
   HWND hwnd_ = nullptr;
   EditBoxes edits_;
+  ControlReaches reaches_;  // what a control's change repaints
   PictureCache pictures_;
   DibSurface backBuffer_;
   std::unique_ptr<TransitionOverlay> overlay_;  // while a transition runs
