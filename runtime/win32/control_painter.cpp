@@ -56,8 +56,10 @@ struct Painter {
                            gdip::kUnitPixel, raw, nullptr, nullptr);
   }
 
-  void page(const ControlState&, Rect r, int opacity) {
-    skin::FillRect(g, r, Argb(skin::kWhite, opacity));
+  void page(const ControlState&, Rect r, Rect clip, int opacity) {
+    // Only the part that shows: GDI+ fills the whole shape, clipped or not,
+    // and a strip of an animation step shows a sliver of a page.
+    skin::FillRect(g, Intersect(r, clip), Argb(skin::kWhite, opacity));
     // A panel lying wholly inside the window floats over the pages: it gets
     // an edge so that it stands out from the white beneath.
     const WindowTemplate& t = *model.tmpl;
@@ -136,7 +138,7 @@ struct Painter {
     const int opacity = c.drawnOpacity();
     switch (c.kind) {
       case ControlKind::PictureBox: picture(i, c, r, opacity); break;
-      case ControlKind::GroupBox: page(c, r, opacity); break;
+      case ControlKind::GroupBox: page(c, r, clip, opacity); break;
       case ControlKind::Button: button(i, c, r, opacity); break;
       case ControlKind::Label: label(i, c, r, opacity); break;
       case ControlKind::CheckBox: checkBox(i, c, r, opacity); break;

@@ -7,9 +7,9 @@ namespace {
 // Far beyond any window, yet safe to add to and to hand to the system.
 constexpr int kFar = 1 << 24;
 constexpr Rect kUnbounded{-kFar, -kFar, 2 * kFar, 2 * kFar};
-// How far a one-line caption can reach above or below its box: a line of the
-// largest caption font (18 pixels), its leading and antialiased edge included.
-constexpr int kLineReach = 36;
+// The most rows one line of caption can take: a line of the largest caption
+// font (18 pixels), with room for its leading and antialiased edges.
+constexpr int kLineHeight = 36;
 
 Rect Intersect(Rect a, Rect b) {
   const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
@@ -30,6 +30,7 @@ Rect OwnReach(const WindowModel& model, int control) {
     case ControlKind::SkinnedWindow:
       return kUnbounded;  // the window's face
     case ControlKind::PictureBox:
+      return box;  // scaled to its box already, and copied there
     case ControlKind::GroupBox:
     case ControlKind::ProgressBar:
     case ControlKind::EditBox:
@@ -41,8 +42,10 @@ Rect OwnReach(const WindowModel& model, int control) {
       const bool lines = (c.kind == ControlKind::Label && c.wrap) ||
                          c.caption.find_first_of("\r\n") != Text::npos;
       if (lines) return kUnbounded;
-      return {kUnbounded.left, box.top - kLineReach, kUnbounded.width,
-              box.height + 2 * kLineReach};
+      // A line taller than its box spills out of it, whichever way it is
+      // aligned; a box of a line's height or more holds it.
+      const int spill = std::max(0, kLineHeight - box.height);
+      return {kUnbounded.left, box.top - spill, kUnbounded.width, box.height + 2 * spill};
     }
     default:
       return {};

@@ -8,10 +8,11 @@
 
 // The area, in client coordinates, that `control` can draw on: its box, or
 // for a caption, which may spill past its box, every column and the rows of
-// its box widened by a line each way (a caption that wraps or breaks lines:
-// every row); always within every parent page, and not clipped to the window,
-// whose height the animations change. Empty for a control that draws nothing;
-// unbounded for the window itself (0) and its skinned window control.
+// its box, widened as far as a line of caption taller than the box would
+// spill (a caption that wraps or breaks lines: every row); always within every
+// parent page, and not clipped to the window, whose height the animations
+// change. Empty for a control that draws nothing; unbounded for the window
+// itself (0) and its skinned window control.
 Rect ControlReach(const WindowModel& model, int control);
 
 // True when the two areas share a pixel.
