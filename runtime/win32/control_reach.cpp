@@ -69,22 +69,25 @@ bool Overlaps(Rect a, Rect b) {
   return common.width > 0 && common.height > 0;
 }
 
+Rect ControlReaches::drawnArea(const WindowModel& model, int control) {
+  if (control > 0 && !model.controlShown(control)) return {};
+  return ControlReach(model, control);
+}
+
 void ControlReaches::reset(const WindowModel& model) {
-  reaches_.resize(model.controls.size());
-  for (size_t i = 0; i < reaches_.size(); ++i)
-    reaches_[i] = ControlReach(model, static_cast<int>(i));
+  drawn_.resize(model.controls.size());
+  for (size_t i = 0; i < drawn_.size(); ++i) drawn_[i] = drawnArea(model, static_cast<int>(i));
 }
 
 ChangedArea ControlReaches::changed(const WindowModel& model, int control) {
-  if (reaches_.size() != model.controls.size()) reset(model);
-  if (control <= 0 || control >= static_cast<int>(reaches_.size())) {
+  if (control <= 0 || control >= static_cast<int>(model.controls.size())) {
     reset(model);
     return {kUnbounded, kUnbounded};
   }
-  const Rect before = reaches_[control];
-  // The controls on this one moved with it: every reach is taken anew.
+  if (drawn_.size() != model.controls.size()) reset(model);
+  const Rect before = drawn_[control];
+  // The controls on this one moved, showed or hid with it: every area is
+  // taken anew.
   reset(model);
-  const int parent = model.controls[control].parent;
-  if (parent > 0 && !model.controlShown(parent)) return {};
-  return {before, reaches_[control]};
+  return {before, drawn_[control]};
 }

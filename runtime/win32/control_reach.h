@@ -18,23 +18,27 @@ Rect ControlReach(const WindowModel& model, int control);
 // True when the two areas share a pixel.
 bool Overlaps(Rect a, Rect b);
 
-// What to repaint after a change of one control: where it could draw when
-// last told of, and where it can now. Either may be empty.
+// What to repaint after a change of one control: where it was drawn when
+// last told of, and where it is drawn now. Either may be empty.
 struct ChangedArea {
   Rect before, now;
 };
 
-// Remembers where each control of one window could draw, so that a control
-// that moved or shrank is repainted where it was as well.
+// Remembers where each control of one window is drawn (its reach while it
+// shows), so that a control that moved, shrank or hid is repainted where it
+// was as well, and one that stays out of sight repaints nothing.
 class ControlReaches {
  public:
   // Takes the model as it stands, drawn whole.
   void reset(const WindowModel& model);
   // The areas to repaint now that `control` changed (0: the window as a
-  // whole); nothing for a control on a hidden page, which repaints its area
-  // itself once it shows or, having just been hidden, has done so already.
+  // whole). A page's area holds everything on it, so the controls on a page
+  // that shows or hides need nothing of their own.
   ChangedArea changed(const WindowModel& model, int control);
 
  private:
-  std::vector<Rect> reaches_;  // per control, as last told
+  // The control's reach while it and its pages show, else nothing.
+  static Rect drawnArea(const WindowModel& model, int control);
+
+  std::vector<Rect> drawn_;  // per control, as last told
 };
