@@ -13,6 +13,17 @@
 # the installer's CPU time during the unpacking's pauses and during the
 # finish path (goal: close to 0, no busy waiting) and its peak memory.
 #
+# The pace of the page animations' height steps is paired, run by run, with
+# the floor that this Wine on this machine sets: the trivial window of the
+# test tools (tests/wine/trivial_window.c) folding itself 450 -> 300 -> 450
+# and 450 -> 230 -> 450 by 10 px every 10 ms, as the installer folds onto the
+# progress page and onto the finish page. Both are timed alike, from the
+# first step to the last as the X server sees them (ideal 290 + 430 ms). The
+# trivial window's own report says where a step's time goes there (the wait
+# for the timer's tick, the move, the paint of the uncovered strip). Printed
+# last: ours to the trivial window (goal <= 1.05), which shows the floor where
+# the ideal cannot be reached.
+#
 #   scripts/bench-install.sh [runs]      (after scripts/test.sh has built it)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -21,10 +32,14 @@ runs=${1:-5}
 source tests/wine/wine_env.sh
 source tests/wine/installer_ui.sh
 wine_env_choose_build || exit 1
-exe="$PWD/$(wine_env_build_folder)/product/ZorvaneSetup.exe"
-[ -f "$exe" ] || { echo "build it first: scripts/test.sh" >&2; exit 2; }
+build="$PWD/$(wine_env_build_folder)"
+exe="$build/product/ZorvaneSetup.exe"
+trivial="$build/tests/wine/trivial_window.exe"
+for f in "$exe" "$trivial"; do
+  [ -f "$f" ] || { echo "build it first: scripts/test.sh ($f is missing)" >&2; exit 2; }
+done
 
-readonly ideal_install=2850 ideal_finish=1640
+readonly ideal_install=2850 ideal_finish=1640 ideal_steps=720
 work="$PWD/build/bench-install"
 ui_dir="$work"
 setup_pid=""
@@ -61,10 +76,35 @@ peak_kb() {
   [ -n "$kb" ] && echo "$kb"
 }
 setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
+
+# Starts watching the two folds of the window TITLE (scripts/bench_watch_steps.py)
+# into FILE; returns once it listens. Sets steps_pid.
+watch_steps() {
+  python3 scripts/bench_watch_steps.py "$1" "$ui_window_w" "$ui_window_h" >"$2" &
+  steps_pid=$!
+  until grep -q ready "$2" 2>/dev/null; do
+    kill -0 "$steps_pid" 2>/dev/null || { echo "scripts/bench_watch_steps.py did not start" >&2; exit 1; }
+    sleep 0.01
+  done
+}
+# The two folds' spans in FILE added up, in whole milliseconds.
+steps_ms() { awk 'NR > 1 { sum += $3 } END { printf "%d", sum }' "$1"; }
+
+# The trivial window's two folds, for run I; sets trivial_ms.
+time_trivial() {
+  local watched="$work/trivial_steps$1.txt"
+  watch_steps TrivialWindow "$watched"
+  "$WINELOADER" "$trivial" fold 300 230 >"$work/trivial$1.txt" 2>&1 \
+    || { echo "run $1: the trivial window failed" >&2; exit 1; }
+  wait "$steps_pid" || { echo "run $1: the trivial window's folds were not seen" >&2; exit 1; }
+  trivial_ms=$(steps_ms "$watched")
+}
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-installs=() finishes=() pause_cpu=() finish_cpu=() peaks=()
+installs=() finishes=() pause_cpu=() finish_cpu=() peaks=() our_steps=() trivial_steps=()
 for i in $(seq "$runs"); do
+  # Which of the pair goes first alternates.
+  (( i % 2 )) || time_trivial "$i"
   rm -rf "$drive_d/Zorvane" "$desktop"/*.lnk
   "$WINELOADER" "$exe" >"$work/run$i.log" 2>&1 &
   setup_pid=$!
@@ -75,6 +115,7 @@ for i in $(seq "$runs"); do
   python3 scripts/bench_watch_fade.py "$((ui_window_x + 99))" "$((ui_window_y + 134))" 400 \
     >"$work/fade$i.txt" &
   watch_pid=$!
+  watch_steps Zorvane "$work/steps$i.txt"
   ui_point "立即安装"
   sleep 0.2
   click=$(now)
@@ -86,6 +127,7 @@ for i in $(seq "$runs"); do
   cpu_a=$(cpu_ms); sleep 1.4; cpu_b=$(cpu_ms)
   wait "$watch_pid" || { echo "run $i: the fade did not end" >&2; exit 1; }
   faded=$(awk '{ print $2 }' "$work/fade$i.txt")
+  wait "$steps_pid" || { echo "run $i: the window's folds were not seen" >&2; exit 1; }
 
   ui_click "运行"
   peak=$(peak_kb)
@@ -104,6 +146,9 @@ for i in $(seq "$runs"); do
   wait "$setup_pid"
   setup_pid=""
 
+  (( i % 2 )) && time_trivial "$i"
+  our_steps+=("$(steps_ms "$work/steps$i.txt")")
+  trivial_steps+=("$trivial_ms")
   installs+=("$(ms "$click" "$faded")")
   finishes+=("$(ms "$finish" "$ended")")
   pause_cpu+=("$((cpu_b - cpu_a))")
@@ -111,7 +156,8 @@ for i in $(seq "$runs"); do
   peaks+=("$peak")
   echo "run $i: install ${installs[-1]} ms, finish ${finishes[-1]} ms," \
        "CPU ${pause_cpu[-1]} ms in 1400 ms of unpacking pauses, ${finish_cpu[-1]} ms in the finish path," \
-       "peak memory $((peak / 1024)) MiB"
+       "peak memory $((peak / 1024)) MiB;" \
+       "height steps ours ${our_steps[-1]} ms, trivial window ${trivial_steps[-1]} ms"
   sleep 0.5
 done
 
@@ -120,3 +166,9 @@ echo "install: median $mi ms, ideal $ideal_install ms, ratio $(awk -v m="$mi" -v
 echo "finish:  median $mf ms, ideal $ideal_finish ms, ratio $(awk -v m="$mf" -v i="$ideal_finish" 'BEGIN { printf "%.3f", m / i }')"
 echo "CPU during pauses: median $(median "${pause_cpu[@]}") ms of 1400 (unpacking), $(median "${finish_cpu[@]}") ms (finish path)"
 echo "peak memory: median $(( $(median "${peaks[@]}") / 1024 )) MiB"
+echo "where a step's time goes in the trivial window (its own report, last run):"
+sed 's/^/  /; s/\r$//' "$work/trivial$runs.txt"
+ms=$(median "${our_steps[@]}") mt=$(median "${trivial_steps[@]}")
+echo "height steps of both folds: median ours $ms ms ($(awk -v m="$ms" -v i="$ideal_steps" 'BEGIN { printf "%.3f", m / i }') x ideal)," \
+     "trivial window $mt ms ($(awk -v m="$mt" -v i="$ideal_steps" 'BEGIN { printf "%.3f", m / i }') x ideal), ideal $ideal_steps ms"
+echo "step pace, ours to the trivial window: $(awk -v o="$ms" -v t="$mt" 'BEGIN { printf "%.3f", (t > 0 ? o / t : 0) }') (goal <= 1.05)"

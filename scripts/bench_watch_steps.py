@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Times the folds of a window titled exactly TITLE and WIDTH pixels wide on
+the screen of $DISPLAY: each run of height steps from FULL down to a narrow
+height and back up to FULL, as the X server sees the window resized. It
+listens to the root window's configure events through Xlib, so that it takes
+no processor time from the program it times, and reads every program alike.
+
+    bench_watch_steps.py TITLE WIDTH FULL [--folds 2] [--limit 60]
+
+Prints "ready" once it listens (act after that, the window whole or not yet
+shown), then one line per fold:
+"NARROW STEPS SPAN_MS MEDIAN_MS LARGEST_MS", the narrowest height, the number
+of steps, the time from the first step to the last and the median and
+largest time between two steps; exits 0 after --folds folds, 1 when the limit
+passes first.
+"""
+import argparse
+import ctypes
+import ctypes.util
+import select
+import sys
+import time
+
+
+class ConfigureEvent(ctypes.Structure):
+    # Xlib's XConfigureEvent, up to the size.
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong),
+                ("window", ctypes.c_ulong), ("x", ctypes.c_int), ("y", ctypes.c_int),
+                ("width", ctypes.c_int), ("height", ctypes.c_int)]
+
+
+CONFIGURE_NOTIFY = 22
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("title")
+    parser.add_argument("width", type=int)
+    parser.add_argument("full", type=int)
+    parser.add_argument("--folds", type=int, default=2)
+    parser.add_argument("--limit", type=float, default=60.0)
+    args = parser.parse_args()
+
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                               ctypes.POINTER(ctypes.c_char_p)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("no X display")
+    x11.XSelectInput(display, x11.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
+    x11.XFlush(display)
+    print("ready", flush=True)
+
+    def titled(window, cache={}):
+        if window not in cache:
+            name = ctypes.c_char_p()
+            cache[window] = False
+            if x11.XFetchName(display, window, ctypes.byref(name)):
+                cache[window] = name.value == args.title.encode()
+                x11.XFree(name)
+        return cache[window]
+
+    event = ctypes.create_string_buffer(256)  # larger than any XEvent
+    heights = {}  # per window: its last height
+    fold = []     # (time, height) of the steps of the fold under way
+    folds = 0
+    start = time.time()
+    while time.time() - start < args.limit:
+        if not x11.XPending(display):
+            select.select([x11.XConnectionNumber(display)], [], [], 0.1)
+            continue
+        x11.XNextEvent(display, event)
+        now = time.time()
+        configured = ConfigureEvent.from_buffer(event)
+        if configured.type != CONFIGURE_NOTIFY or configured.width != args.width:
+            continue
+        window, height = configured.window, configured.height
+        if heights.get(window) == height or not titled(window):
+            continue
+        was = heights.get(window, args.full)  # it stands whole when the watch begins
+        heights[window] = height
+        if not fold and (was != args.full or height >= args.full):
+            continue  # a fold starts with a step down from full height
+        fold.append((now, height))
+        if height != args.full:
+            continue
+        gaps = sorted(b[0] - a[0] for a, b in zip(fold, fold[1:]))
+        print("%d %d %.1f %.2f %.2f" % (min(h for _, h in fold), len(fold),
+                                        (fold[-1][0] - fold[0][0]) * 1000,
+                                        gaps[len(gaps) // 2] * 1000, gaps[-1] * 1000), flush=True)
+        fold = []
+        folds += 1
+        if folds == args.folds:
+            return 0
+    print("%d of %d folds of %r seen" % (folds, args.folds, args.title), file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
