@@ -87,8 +87,12 @@ watch_steps() {
     sleep 0.01
   done
 }
-# The two folds' spans in FILE added up, in whole milliseconds.
-steps_ms() { awk 'NR > 1 { sum += $3 } END { printf "%d", sum }' "$1"; }
+# The two folds' spans in FILE added up, in whole milliseconds; fails unless
+# both were seen whole: 30 steps onto the progress page, 44 onto the finish page.
+steps_ms() {
+  awk 'NR > 1 { sum += $3; seen = seen " " $1 ":" $2 }
+       END { if (seen != " 300:30 230:44") exit 1; printf "%d", sum }' "$1"
+}
 
 # The trivial window's two folds, for run I; sets trivial_ms.
 time_trivial() {
@@ -97,7 +101,7 @@ time_trivial() {
   "$WINELOADER" "$trivial" fold 300 230 >"$work/trivial$1.txt" 2>&1 \
     || { echo "run $1: the trivial window failed" >&2; exit 1; }
   wait "$steps_pid" || { echo "run $1: the trivial window's folds were not seen" >&2; exit 1; }
-  trivial_ms=$(steps_ms "$watched")
+  trivial_ms=$(steps_ms "$watched") || { echo "run $1: the trivial window's folds were not seen whole" >&2; exit 1; }
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
@@ -147,7 +151,8 @@ for i in $(seq "$runs"); do
   setup_pid=""
 
   (( i % 2 )) && time_trivial "$i"
-  our_steps+=("$(steps_ms "$work/steps$i.txt")")
+  ours_ms=$(steps_ms "$work/steps$i.txt") || { echo "run $i: the window's folds were not seen whole" >&2; exit 1; }
+  our_steps+=("$ours_ms")
   trivial_steps+=("$trivial_ms")
   installs+=("$(ms "$click" "$faded")")
   finishes+=("$(ms "$finish" "$ended")")

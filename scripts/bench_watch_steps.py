@@ -50,7 +50,7 @@ def main():
     x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
     x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XPending.argtypes = [ctypes.c_void_p]
     x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
@@ -60,7 +60,7 @@ def main():
     if not display:
         sys.exit("no X display")
     x11.XSelectInput(display, x11.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
-    x11.XFlush(display)
+    x11.XSync(display, 0)  # the server listens for us before we say so
     print("ready", flush=True)
 
     def titled(window, cache={}):

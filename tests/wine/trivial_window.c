@@ -12,7 +12,7 @@
    on every tick of a 10 ms SetTimer timer, then up again on another one, each
    step shown at once and only the uncovered strip painted (white, by the
    class brush). It prints one line per fold to standard output, saying where
-   each step's time went, and closes itself after the last one.
+   each step's time went, and closes itself a moment after the last one.
 
    Exit code 0 once the window is closed, 1 when GDI+ or the window cannot
    start, 2 on bad arguments. */
@@ -33,7 +33,7 @@ typedef int(WINAPI* StartupRoutine)(ULONG_PTR*, const struct StartupInput*, void
 
 enum { kWidth = 600, kFullHeight = 450, kStep = 10, kPeriodMs = 10, kMaxFolds = 8 };
 /* The timers: the fold's two, as the installer has, and the pause before
-   each fold that lets the window settle. */
+   each fold and after the last that lets the window settle. */
 enum { kShrinkTimer = 1, kGrowTimer = 2, kPauseTimer = 3, kPauseMs = 300 };
 enum { kMaxSteps = 2 * kFullHeight / kStep };
 
@@ -111,8 +111,8 @@ static void Step(HWND window, UINT_PTR timer) {
   } else if (timer == kGrowTimer && height >= kFullHeight) {
     KillTimer(window, kGrowTimer);
     ReportFold();
-    if (++fold < foldCount) SetTimer(window, kPauseTimer, kPauseMs, NULL);
-    else DestroyWindow(window);
+    ++fold;
+    SetTimer(window, kPauseTimer, kPauseMs, NULL);
   }
 }
 
@@ -122,7 +122,10 @@ static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPAR
       if (wParam == kPauseTimer) {
         KillTimer(window, kPauseTimer);
         steps = 0;
-        SetTimer(window, kShrinkTimer, kPeriodMs, NULL);
+        /* After the last fold the window stays a while, so that its last
+           step reaches the screen before it goes. */
+        if (fold < foldCount) SetTimer(window, kShrinkTimer, kPeriodMs, NULL);
+        else DestroyWindow(window);
       } else {
         Step(window, wParam);
       }
