@@ -4,7 +4,10 @@
 #
 #   install: from the click on "立即安装" to the finish picture fully faded
 #            in; ideal (15 + 15 + 22 + 22 + 51) ticks of 10 ms and the
-#            unpacking's pauses of 3 x 200 ms and 1000 ms = 2850 ms
+#            unpacking's pauses of 3 x 200 ms and 1000 ms = 2850 ms, in
+#            parts: to the first step 10, the fold onto the progress page
+#            290, from its last step to the first of the fold onto the
+#            finish page 1610 (the unpacking), that fold 430, the fade 510
 #   finish:  from the click on "完成安装" (运行 unticked) to the end of the
 #            process; ideal two closing transitions of 7 frames of 10 ms and
 #            the pauses of 3 x 500 ms = 1640 ms
@@ -106,6 +109,7 @@ time_trivial() {
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 installs=() finishes=() pause_cpu=() finish_cpu=() peaks=() our_steps=() trivial_steps=()
+to_fold=() fold1=() unpacking=() fold2=() fade=()
 for i in $(seq "$runs"); do
   # Which of the pair goes first alternates.
   (( i % 2 )) || time_trivial "$i"
@@ -153,6 +157,10 @@ for i in $(seq "$runs"); do
   (( i % 2 )) && time_trivial "$i"
   ours_ms=$(steps_ms "$work/steps$i.txt") || { echo "run $i: the window's folds were not seen whole" >&2; exit 1; }
   our_steps+=("$ours_ms")
+  read -r first1 last1 first2 last2 < <(awk 'NR > 1 { printf "%s %s ", $6, $7 }' "$work/steps$i.txt")
+  to_fold+=("$(ms "$click" "$first1")") fold1+=("$(ms "$first1" "$last1")")
+  unpacking+=("$(ms "$last1" "$first2")") fold2+=("$(ms "$first2" "$last2")")
+  fade+=("$(ms "$last2" "$faded")")
   trivial_steps+=("$trivial_ms")
   installs+=("$(ms "$click" "$faded")")
   finishes+=("$(ms "$finish" "$ended")")
@@ -168,6 +176,9 @@ done
 
 mi=$(median "${installs[@]}") mf=$(median "${finishes[@]}")
 echo "install: median $mi ms, ideal $ideal_install ms, ratio $(awk -v m="$mi" -v i="$ideal_install" 'BEGIN { printf "%.3f", m / i }')"
+echo "install in parts, median (ideal): to the first step $(median "${to_fold[@]}") (10)," \
+     "fold onto the progress page $(median "${fold1[@]}") (290), unpacking $(median "${unpacking[@]}") (1610)," \
+     "fold onto the finish page $(median "${fold2[@]}") (430), fade $(median "${fade[@]}") (510) ms"
 echo "finish:  median $mf ms, ideal $ideal_finish ms, ratio $(awk -v m="$mf" -v i="$ideal_finish" 'BEGIN { printf "%.3f", m / i }')"
 echo "CPU during pauses: median $(median "${pause_cpu[@]}") ms of 1400 (unpacking), $(median "${finish_cpu[@]}") ms (finish path)"
 echo "peak memory: median $(( $(median "${peaks[@]}") / 1024 )) MiB"

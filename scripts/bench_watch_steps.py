@@ -9,10 +9,11 @@ no processor time from the program it times, and reads every program alike.
 
 Prints "ready" once it listens (act after that, the window whole or not yet
 shown), then one line per fold:
-"NARROW STEPS SPAN_MS MEDIAN_MS LARGEST_MS", the narrowest height, the number
-of steps, the time from the first step to the last and the median and
-largest time between two steps; exits 0 after --folds folds, 1 when the limit
-passes first.
+"NARROW STEPS SPAN_MS MEDIAN_MS LARGEST_MS FIRST LAST", the narrowest height,
+the number of steps, the time from the first step to the last, the median and
+largest time between two steps, and when the first and the last step came
+(seconds since the epoch, the clock that `date +%s.%N` reads); exits 0 after
+--folds folds, 1 when the limit passes first.
 """
 import argparse
 import ctypes
@@ -97,9 +98,9 @@ def main():
         if height != args.full:
             continue
         gaps = sorted(b[0] - a[0] for a, b in zip(fold, fold[1:]))
-        print("%d %d %.1f %.2f %.2f" % (min(h for _, h in fold), len(fold),
-                                        (fold[-1][0] - fold[0][0]) * 1000,
-                                        gaps[len(gaps) // 2] * 1000, gaps[-1] * 1000), flush=True)
+        print("%d %d %.1f %.2f %.2f %.4f %.4f" % (
+            min(h for _, h in fold), len(fold), (fold[-1][0] - fold[0][0]) * 1000,
+            gaps[len(gaps) // 2] * 1000, gaps[-1] * 1000, fold[0][0], fold[-1][0]), flush=True)
         fold = []
         folds += 1
         if folds == args.folds:
