@@ -75,8 +75,9 @@ Rect ControlReaches::drawnArea(const WindowModel& model, int control) {
 }
 
 void ControlReaches::reset(const WindowModel& model) {
-  drawn_.resize(model.controls.size());
-  for (size_t i = 0; i < drawn_.size(); ++i) drawn_[i] = drawnArea(model, static_cast<int>(i));
+  drawn_.clear();  // keeps its storage for the next time
+  for (size_t i = 0; i < model.controls.size(); ++i)
+    drawn_.push_back(drawnArea(model, static_cast<int>(i)));
 }
 
 ChangedArea ControlReaches::changed(const WindowModel& model, int control) {
