@@ -45,9 +45,10 @@ done
 readonly ideal_install=2850 ideal_finish=1640 ideal_steps=720
 work="$PWD/build/bench-install"
 ui_dir="$work"
-setup_pid=""
+setup_pid="" steps_pid=""
 cleanup() {
   [ -n "$setup_pid" ] && kill -9 "$setup_pid" 2>/dev/null
+  [ -n "$steps_pid" ] && kill "$steps_pid" 2>/dev/null
   wine_env_stop
 }
 trap cleanup EXIT
@@ -184,7 +185,7 @@ echo "CPU during pauses: median $(median "${pause_cpu[@]}") ms of 1400 (unpackin
 echo "peak memory: median $(( $(median "${peaks[@]}") / 1024 )) MiB"
 echo "where a step's time goes in the trivial window (its own report, last run):"
 sed 's/^/  /; s/\r$//' "$work/trivial$runs.txt"
-ms=$(median "${our_steps[@]}") mt=$(median "${trivial_steps[@]}")
-echo "height steps of both folds: median ours $ms ms ($(awk -v m="$ms" -v i="$ideal_steps" 'BEGIN { printf "%.3f", m / i }') x ideal)," \
+mo=$(median "${our_steps[@]}") mt=$(median "${trivial_steps[@]}")
+echo "height steps of both folds: median ours $mo ms ($(awk -v m="$mo" -v i="$ideal_steps" 'BEGIN { printf "%.3f", m / i }') x ideal)," \
      "trivial window $mt ms ($(awk -v m="$mt" -v i="$ideal_steps" 'BEGIN { printf "%.3f", m / i }') x ideal), ideal $ideal_steps ms"
-echo "step pace, ours to the trivial window: $(awk -v o="$ms" -v t="$mt" 'BEGIN { printf "%.3f", (t > 0 ? o / t : 0) }') (goal <= 1.05)"
+echo "step pace, ours to the trivial window: $(awk -v o="$mo" -v t="$mt" 'BEGIN { printf "%.3f", (t > 0 ? o / t : 0) }') (goal <= 1.05)"
