@@ -77,6 +77,11 @@ bool Runtime::anyWindowExists() const {
                      [](const auto& w) { return w->life == WindowLife::Open; });
 }
 
+template <typename Done>
+void Runtime::runUntil(Done done) {
+  while (!done()) platform_.handleNextEvent(kWaitForever);
+}
+
 bool Runtime::loadWindow(WindowId id, bool modal) {
   const WindowTemplate* t = findTemplate(id);
   if (!t) return false;
@@ -122,10 +127,6 @@ bool Runtime::loadWindow(WindowId id, bool modal) {
   return true;
 }
 
-void Runtime::runUntil(const std::function<bool()>& done) {
-  while (!done()) platform_.handleNextEvent(kWaitForever);
-}
-
 void Runtime::runMessageLoop() {
   if (!anyWindowExists()) return;
   messageLoopEntered_ = true;
@@ -152,14 +153,29 @@ void Runtime::delay(int32_t milliseconds) {
   }
 }
 
+namespace {
+// A started thread's routine, counted by its runtime until it returns.
+struct StartedThread {
+  Runtime* runtime;
+  void (*routine)(void*);
+  void* param;
+};
+}  // namespace
+
 bool Runtime::startThread(void (*routine)(void*), void* param) {
   ++runningThreads_;
-  bool started = platform_.startThread([this, routine, param] {
-    routine(param);
+  auto* thread = new StartedThread{this, routine, param};
+  const bool started = platform_.startThread({[](void* context) {
+    const StartedThread t = *static_cast<StartedThread*>(context);
+    delete static_cast<StartedThread*>(context);
+    t.routine(t.param);
+    --t.runtime->runningThreads_;
+    t.runtime->platform_.wake();
+  }, thread});
+  if (!started) {
+    delete thread;
     --runningThreads_;
-    platform_.wake();
-  });
-  if (!started) --runningThreads_;
+  }
   return started;
 }
 
@@ -443,13 +459,13 @@ FolderChoice Runtime::folderDialog(std::string_view prompt, bool includeFiles) {
   // The platform enables them again between the dialog's end and giving
   // the activation back, which must find the owner enabled.
   bool givenBack = false;
-  const auto windowsBack = [&] {
+  auto windowsBack = [&] {
     if (givenBack) return;
     givenBack = true;
     for (auto [id, wasEnabled] : disabled)
       if (WindowModel* w = alive(id); w && wasEnabled && !w->enabled) setEnabled(*w, true);
   };
-  FolderChoice choice = platform_.browseForFolder(prompt, includeFiles, owner, windowsBack);
+  FolderChoice choice = platform_.browseForFolder(prompt, includeFiles, owner, CallOf(windowsBack));
   windowsBack();  // in case the platform did not
   return choice;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The runtime's own state: loaded windows, loops, exit routines, boxes.
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,7 +80,9 @@ class Runtime : public EventSink {
   void closeWindow(WindowModel& w);
   void destroyWindow(WindowModel& w);
   void quitIfNoWindowLeft();
-  void runUntil(const std::function<bool()>& done);
+  // Handles events until `done()` holds.
+  template <typename Done>
+  void runUntil(Done done);
   void setHover(WindowModel& w, int control);
   bool anyWindowExists() const;
 

@@ -16,7 +16,7 @@ namespace {
 constexpr const wchar_t* kOwnerClassName = L"ZorvaneOwner";
 // Private messages of the hidden owner window.
 constexpr UINT kWakeMessage = WM_APP + 1;  // only breaks a wait
-constexpr UINT kCallMessage = WM_APP + 2;  // lParam: the std::function to run
+constexpr UINT kCallMessage = WM_APP + 2;  // lParam: the PlatformCall to make
 
 BOOL CALLBACK TakeFirstIcon(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR found) {
   *reinterpret_cast<HICON*>(found) = LoadIconW(module, name);
@@ -50,8 +50,9 @@ std::wstring ProgramFolder() {
 }
 
 DWORD WINAPI ThreadEntry(void* param) {
-  std::unique_ptr<std::function<void()>> routine(static_cast<std::function<void()>*>(param));
-  (*routine)();
+  const PlatformCall routine = *static_cast<PlatformCall*>(param);
+  delete static_cast<PlatformCall*>(param);
+  routine();
   return 0;
 }
 
@@ -73,7 +74,7 @@ LRESULT CALLBACK Win32Platform::OwnerProcedure(HWND hwnd, UINT message, WPARAM w
     case kWakeMessage:
       return 0;
     case kCallMessage:
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      (*reinterpret_cast<const PlatformCall*>(lParam))();
       return 0;
     case WM_CLOSE:
       return 0;  // it lives as long as the process
@@ -222,8 +223,8 @@ void Win32Platform::exitProcess(int code) { ExitProcess(static_cast<UINT>(code))
 
 // --- Threads ----------------------------------------------------------------
 
-bool Win32Platform::startThread(std::function<void()> routine) {
-  auto* held = new std::function<void()>(std::move(routine));
+bool Win32Platform::startThread(PlatformCall routine) {
+  auto* held = new PlatformCall(routine);
   HANDLE thread = CreateThread(nullptr, 0, ThreadEntry, held, 0, nullptr);
   if (!thread) {
     delete held;
@@ -233,7 +234,7 @@ bool Win32Platform::startThread(std::function<void()> routine) {
   return true;
 }
 
-void Win32Platform::callOnUserInterfaceThread(const std::function<void()>& call) {
+void Win32Platform::callOnUserInterfaceThread(PlatformCall call) {
   if (onUserInterfaceThread() || !host_.owner) return call();
   SendMessageW(host_.owner, kCallMessage, 0, reinterpret_cast<LPARAM>(&call));
 }
@@ -308,7 +309,8 @@ PlaceKind Win32Platform::placeInFolder(std::string_view path, const PlatformFold
 bool Win32Platform::saveShellLink(std::string_view linkPath, const ShellLink& link) {
   // The link object lives in the apartment that start-up opened for OLE.
   bool saved = false;
-  callOnUserInterfaceThread([&] { saved = SaveShellLinkFile(linkPath, link); });
+  auto save = [&] { saved = SaveShellLinkFile(linkPath, link); };
+  callOnUserInterfaceThread(CallOf(save));
   return saved;
 }
 
@@ -319,7 +321,7 @@ bool Win32Platform::startProgram(std::string_view commandLine, std::string_view 
 
 FolderChoice Win32Platform::browseForFolder(std::string_view prompt, bool includeFiles,
                                             WindowId owner,
-                                            const std::function<void()>& windowsBack) {
+                                            PlatformCall windowsBack) {
   RuntimeWindow* ownerWindow = owner ? window(owner) : nullptr;
   return BrowseForFolderDialog(prompt, includeFiles, ownerWindow ? ownerWindow->hwnd() : nullptr,
                                windowsBack);

@@ -55,9 +55,9 @@ class Win32Platform final : public Platform {
   void showFatalError(std::string_view text) override;
   [[noreturn]] void exitProcess(int code) override;
 
-  bool startThread(std::function<void()> routine) override;
+  bool startThread(PlatformCall routine) override;
   bool onUserInterfaceThread() override { return GetCurrentThreadId() == uiThread_; }
-  void callOnUserInterfaceThread(const std::function<void()>& call) override;
+  void callOnUserInterfaceThread(PlatformCall call) override;
 
   FolderLookup specialFolder(int folder) override;
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
@@ -82,7 +82,7 @@ class Win32Platform final : public Platform {
   bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
                     bool wait, uint32_t readyTimeoutMs) override;
   FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
-                               const std::function<void()>& windowsBack) override;
+                               PlatformCall windowsBack) override;
 
  private:
   // The hidden owner window: wakes the thread, runs calls from other threads.
