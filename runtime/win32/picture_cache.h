@@ -3,7 +3,6 @@
 // the size of its box, so that the 10 ms page animations repaint without
 // decoding or filtering anew, and no full-size copy stays behind.
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "../control_state.h"
@@ -31,5 +30,5 @@ class PictureCache {
     gdip::Owned<gdip::GpImage> image;   // null: undecodable; goes before `pixels`
   };
   PicturesAhead& ahead_;
-  std::map<int, Entry> entries_;
+  std::vector<Entry> entries_;  // by control number, grown as controls are drawn
 };

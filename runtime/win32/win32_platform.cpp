@@ -66,6 +66,7 @@ Win32Platform::~Win32Platform() {
   boxes_.clear();
   windows_.clear();
   if (host_.owner) DestroyWindow(host_.owner);
+  TlsFree(folderErrorSlot_);
 }
 
 LRESULT CALLBACK Win32Platform::OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -250,18 +251,13 @@ std::unique_ptr<PlatformFile> Win32Platform::createFileForWriting(std::string_vi
 bool Win32Platform::createDirectory(std::string_view path) {
   FileError error = FileError::None;
   const bool made = MakeDirectory(path, &error);
-  AcquireSRWLockExclusive(&folderErrorsLock_);
-  folderErrors_[GetCurrentThreadId()] = error;
-  ReleaseSRWLockExclusive(&folderErrorsLock_);
+  TlsSetValue(folderErrorSlot_, reinterpret_cast<void*>(static_cast<uintptr_t>(error)));
   return made;
 }
 
 FileError Win32Platform::lastFolderError() {
-  AcquireSRWLockExclusive(&folderErrorsLock_);
-  auto it = folderErrors_.find(GetCurrentThreadId());
-  const FileError error = it == folderErrors_.end() ? FileError::None : it->second;
-  ReleaseSRWLockExclusive(&folderErrorsLock_);
-  return error;
+  // A slot never set reads as null: None, as for a thread that made none.
+  return static_cast<FileError>(reinterpret_cast<uintptr_t>(TlsGetValue(folderErrorSlot_)));
 }
 
 SystemFolderTest Win32Platform::isFolderBySystemRoutine(std::string_view path) {

@@ -3,7 +3,6 @@
 // files and system libraries through the Win32 API, drawing through GDI+.
 #include <windows.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -98,7 +97,7 @@ class Win32Platform final : public Platform {
   std::vector<std::unique_ptr<RuntimeWindow>> windows_;
   std::vector<std::unique_ptr<MessageBoxWindow>> boxes_;  // open ones
   SystemFolderTestRoutine folderTest_;
-  // Why each thread's last folder creation failed; both threads make folders.
-  SRWLOCK folderErrorsLock_ = SRWLOCK_INIT;
-  std::map<DWORD, FileError> folderErrors_;
+  // Why each thread's last folder creation failed, in a slot of each
+  // thread's own: both threads make folders.
+  DWORD folderErrorSlot_ = TlsAlloc();
 };
