@@ -255,7 +255,7 @@ void Runtime::closeWindow(WindowModel& w) {
   for (auto [load, wasEnabled] : w.disabledByModal)
     if (WindowModel* other = stillOpen(load)) setEnabled(*other, wasEnabled);
   w.disabledByModal.clear();
-  for (OpenBox* box : boxes_)
+  for (OpenBox* box = innermostBox_; box; box = box->outer)
     if (box->model.owner == w.id && !box->result) box->result = 0;
   for (size_t i = 1; i < w.controls.size(); ++i)
     if (w.controls[i].kind == ControlKind::Timer && w.controls[i].period > 0)
@@ -383,7 +383,7 @@ void Runtime::onCloseCommand(WindowId window) {
 }
 
 void Runtime::onMessageBoxClosed(int box, int result) {
-  for (OpenBox* b : boxes_)
+  for (OpenBox* b = innermostBox_; b; b = b->outer)
     if (b->id == box && !b->result) b->result = result;
 }
 
@@ -471,7 +471,7 @@ FolderChoice Runtime::folderDialog(std::string_view prompt, bool includeFiles) {
 }
 
 int32_t Runtime::messageBox(MessageBoxModel model) {
-  OpenBox box{nextBoxId_++, std::move(model), std::nullopt};
+  OpenBox box{nextBoxId_++, std::move(model), std::nullopt, innermostBox_};
   std::vector<std::pair<WindowLoad, bool>> disabled;
   for (size_t i = 0; i < windows_.size(); ++i) {
     WindowModel& w = *windows_[i];
@@ -479,11 +479,11 @@ int32_t Runtime::messageBox(MessageBoxModel model) {
     disabled.emplace_back(w.load(), w.enabled);
     setEnabled(w, false);
   }
-  boxes_.push_back(&box);
+  innermostBox_ = &box;
   platform_.openMessageBox(box.id, box.model);
   runUntil([&box] { return box.result.has_value(); });
   platform_.closeMessageBox(box.id);
-  std::erase(boxes_, &box);
+  innermostBox_ = box.outer;
   // Give back only what the box took: a window that another loop enabled or
   // disabled meanwhile keeps that state.
   for (auto [load, wasEnabled] : disabled)

@@ -68,6 +68,7 @@ class Runtime : public EventSink {
     int id;
     MessageBoxModel model;
     std::optional<int> result;
+    OpenBox* outer;  // the box open before it, or null
   };
 
   const WindowTemplate* findTemplate(WindowId id) const;
@@ -94,7 +95,9 @@ class Runtime : public EventSink {
   std::vector<std::unique_ptr<WindowModel>> windows_;
   uint64_t loads_ = 0;
   std::vector<void (*)()> exitRoutines_;
-  std::vector<OpenBox*> boxes_;
+  // The open boxes, innermost first: each lives on the stack of the loop
+  // that waits for it, so they close in the reverse order of opening.
+  OpenBox* innermostBox_ = nullptr;
   int nextBoxId_ = 1;
   bool messageLoopEntered_ = false;
   bool quitPosted_ = false;
