@@ -53,7 +53,7 @@ class MessageBoxWindow {
   HWND hwnd_ = nullptr;
   int width_ = 0, height_ = 0;
   Rect messageRect_, closeRect_;
-  std::vector<Rect> buttons_;
+  std::vector<Rect> buttons_;  // one per caption
   int hover_ = -1, pressed_ = -1;
   bool trackingLeave_ = false;
   bool answered_ = false;
