@@ -99,10 +99,11 @@ bool Runtime::loadWindow(WindowId id, bool modal) {
   ScreenSize screen = platform_.primaryScreen();
   w.rect = {(screen.width - t->width) / 2, (screen.height - t->height) / 2,
             t->width, t->height};
-  w.controls.emplace_back();  // the window itself
+  // The window itself first, then its controls.
+  w.controls.resize(t->controls.size() + 1);
   w.controls[0].caption = t->title;
-  for (const ControlTemplate& c : t->controls)
-    w.controls.push_back(ControlState::FromTemplate(c));
+  for (size_t i = 0; i < t->controls.size(); ++i)
+    w.controls[i + 1] = ControlState::FromTemplate(t->controls[i]);
   const WindowLoad load = w.load();
 
   if (!platform_.createWindow(w)) {
