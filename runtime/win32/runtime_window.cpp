@@ -16,7 +16,11 @@ COLORREF ToColorRef(uint32_t rgb) {
 }  // namespace
 
 RuntimeWindow::RuntimeWindow(WindowHost& host, const WindowModel& model)
-    : host_(host), model_(&model), id_(model.id), edits_(host), pictures_(host.picturesAhead) {}
+    : host_(host),
+      model_(&model),
+      id_(model.id),
+      edits_(host),
+      pictures_(host.picturesAhead, model.controls.size()) {}
 
 RuntimeWindow::~RuntimeWindow() { destroy(); }
 
