@@ -87,14 +87,12 @@ void MessageBoxWindow::layOut() {
 }
 
 bool MessageBoxWindow::open() {
-  RegisterOwnerClass<MessageBoxWindow>(host_.instance, kClassName, host_.icon);
-
   layOut();
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width_) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height_) / 2;
-  CreateWindowExW(0, kClassName, title_.c_str(), WS_POPUP, left, top, width_, height_, owner_,
-                  nullptr, host_.instance, this);
-  if (!hwnd_) return false;
+  if (!createNative(host_, kClassName, title_.c_str(), WS_POPUP, {left, top, width_, height_},
+                    owner_))
+    return false;
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   SetFocus(hwnd_);

@@ -15,12 +15,10 @@
 #include "transition_overlay.h"
 #include "window_host.h"
 
-class RuntimeWindow {
+class RuntimeWindow final : public RoutedWindow {
  public:
   // For `model`, which the runtime keeps; nothing is made before create.
   RuntimeWindow(WindowHost& host, const WindowModel& model);
-  RuntimeWindow(const RuntimeWindow&) = delete;
-  RuntimeWindow& operator=(const RuntimeWindow&) = delete;
   ~RuntimeWindow();
 
   // Makes the native window, hidden; false when the system refuses.
@@ -53,11 +51,8 @@ class RuntimeWindow {
   void releasePictures() { pictures_.clear(); }
 
  private:
-  // Finds the object of a native window and hands it the message.
-  template <typename Owner>
-  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
   // Turns one window message into events for the sink.
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Draws the model through the back buffer.
   void paint();
   // Reports a move and watches for the pointer leaving.
@@ -70,7 +65,6 @@ class RuntimeWindow {
   WindowHost& host_;
   const WindowModel* model_;  // null once the window is destroyed
   const WindowId id_;
-  HWND hwnd_ = nullptr;
   EditBoxes edits_;
   PictureCache pictures_;
   DibSurface backBuffer_;

@@ -212,7 +212,11 @@ void Win32Platform::openMessageBox(int box, const MessageBoxModel& model) {
 }
 
 void Win32Platform::closeMessageBox(int box) {
-  std::erase_if(boxes_, [box](const auto& b) { return b->box() == box; });
+  for (auto it = boxes_.begin(); it != boxes_.end(); ++it)
+    if ((*it)->box() == box) {
+      boxes_.erase(it);
+      return;
+    }
 }
 
 void Win32Platform::showFatalError(std::string_view text) {
