@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <algorithm>
 #include <new>
 
 #include "runtime.h"
@@ -36,7 +37,7 @@ Text JoinTexts(std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts) total += part.size();
   Text joined = TextOfSize(total);
   char* out = joined.data();
-  for (std::string_view part : parts) out += part.copy(out, part.size());
+  for (std::string_view part : parts) out = std::copy(part.begin(), part.end(), out);
   return joined;
 }
 
@@ -48,8 +49,8 @@ void FatalAllocationError(size_t bytes) {
   std::string_view number(d, static_cast<size_t>(digits + sizeof digits - d));
   std::string_view tail = " 字节内存失败!";
   size_t at = std::char_traits<char>::length(message);
-  number.copy(message + at, number.size());
-  tail.copy(message + at + number.size(), tail.size());
+  std::copy(number.begin(), number.end(), message + at);
+  std::copy(tail.begin(), tail.end(), message + at + number.size());
   FatalRuntimeError(std::string_view(message, at + number.size() + tail.size()));
 }
 
