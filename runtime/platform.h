@@ -181,9 +181,9 @@ class Platform {
   virtual void showFatalError(std::string_view text) = 0;
   [[noreturn]] virtual void exitProcess(int code) = 0;
 
-  // Threads. Starts a thread that makes `routine`, whose context must last
-  // until the routine returns.
-  virtual bool startThread(PlatformCall routine) = 0;
+  // Threads. Starts a thread that makes `routine` and then `finished`;
+  // their contexts must last until they return.
+  virtual bool startThread(PlatformCall routine, PlatformCall finished) = 0;
   // False on a started thread, which reaches the windows only through
   // callOnUserInterfaceThread.
   virtual bool onUserInterfaceThread() = 0;

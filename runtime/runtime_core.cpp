@@ -154,30 +154,17 @@ void Runtime::delay(int32_t milliseconds) {
   }
 }
 
-namespace {
-// A started thread's routine, counted by its runtime until it returns.
-struct StartedThread {
-  Runtime* runtime;
-  void (*routine)(void*);
-  void* param;
-};
-}  // namespace
-
 bool Runtime::startThread(void (*routine)(void*), void* param) {
   ++runningThreads_;
-  auto* thread = new StartedThread{this, routine, param};
-  const bool started = platform_.startThread({[](void* context) {
-    const StartedThread t = *static_cast<StartedThread*>(context);
-    delete static_cast<StartedThread*>(context);
-    t.routine(t.param);
-    --t.runtime->runningThreads_;
-    t.runtime->platform_.wake();
-  }, thread});
-  if (!started) {
-    delete thread;
-    --runningThreads_;
-  }
+  const bool started = platform_.startThread({routine, param}, {ThreadFinished, this});
+  if (!started) --runningThreads_;
   return started;
+}
+
+void Runtime::ThreadFinished(void* runtime) {
+  Runtime& rt = *static_cast<Runtime*>(runtime);
+  --rt.runningThreads_;
+  rt.platform_.wake();
 }
 
 void Runtime::waitForStartedThreads() {

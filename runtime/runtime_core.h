@@ -81,6 +81,8 @@ class Runtime : public EventSink {
   void closeWindow(WindowModel& w);
   void destroyWindow(WindowModel& w);
   void quitIfNoWindowLeft();
+  // Counts a started thread out once its routine returned, on that thread.
+  static void ThreadFinished(void* runtime);
   // Handles events until `done()` holds.
   template <typename Done>
   void runUntil(Done done);

@@ -224,12 +224,13 @@ void SimPlatform::scheduleTick(WindowId window, int control, uint64_t due, uint6
   });
 }
 
-bool SimPlatform::startThread(PlatformCall routine) {
+bool SimPlatform::startThread(PlatformCall routine, PlatformCall finished) {
   if (threadsFail_) return false;
   threadStarts_.push_back(now_);
-  schedule(now_ + threadDelay_, [this, routine] {
+  schedule(now_ + threadDelay_, [this, routine, finished] {
     FlagScope thread(inStartedThread_, true);
     routine();
+    finished();
   });
   return true;
 }

@@ -178,7 +178,7 @@ class SimPlatform : public Platform {
   void closeMessageBox(int box) override;
   void showFatalError(std::string_view text) override;
   [[noreturn]] void exitProcess(int code) override;
-  bool startThread(PlatformCall routine) override;
+  bool startThread(PlatformCall routine, PlatformCall finished) override;
   // A started thread runs whole at its start time, in a context of its own:
   // not on the user-interface thread, except inside a call carried over.
   bool onUserInterfaceThread() override { return !inStartedThread_; }

@@ -49,10 +49,16 @@ std::wstring ProgramFolder() {
   return path;
 }
 
+// What a started thread makes, in order.
+struct ThreadCalls {
+  PlatformCall routine, finished;
+};
+
 DWORD WINAPI ThreadEntry(void* param) {
-  const PlatformCall routine = *static_cast<PlatformCall*>(param);
-  delete static_cast<PlatformCall*>(param);
-  routine();
+  const ThreadCalls calls = *static_cast<ThreadCalls*>(param);
+  delete static_cast<ThreadCalls*>(param);
+  calls.routine();
+  calls.finished();
   return 0;
 }
 
@@ -228,8 +234,8 @@ void Win32Platform::exitProcess(int code) { ExitProcess(static_cast<UINT>(code))
 
 // --- Threads ----------------------------------------------------------------
 
-bool Win32Platform::startThread(PlatformCall routine) {
-  auto* held = new PlatformCall(routine);
+bool Win32Platform::startThread(PlatformCall routine, PlatformCall finished) {
+  auto* held = new ThreadCalls{routine, finished};
   HANDLE thread = CreateThread(nullptr, 0, ThreadEntry, held, 0, nullptr);
   if (!thread) {
     delete held;

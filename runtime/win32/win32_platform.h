@@ -54,7 +54,7 @@ class Win32Platform final : public Platform {
   void showFatalError(std::string_view text) override;
   [[noreturn]] void exitProcess(int code) override;
 
-  bool startThread(PlatformCall routine) override;
+  bool startThread(PlatformCall routine, PlatformCall finished) override;
   bool onUserInterfaceThread() override { return GetCurrentThreadId() == uiThread_; }
   void callOnUserInterfaceThread(PlatformCall call) override;
 
