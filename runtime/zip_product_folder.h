@@ -41,12 +41,12 @@ class ProductFolder {
   Platform& platform_;
   const Text destination_;
   Text path_;  // the destination with single separators, ending with one
+  // A folder held until the unpacking ends.
   struct Held {
     Text path;  // as path_ writes it
     std::unique_ptr<PlatformFolder> folder;
   };
-  // Held until the unpacking ends, sorted by their paths.
-  std::vector<Held> held_;
+  std::vector<Held> held_;  // sorted by path
   const PlatformFolder* product_ = nullptr;
   Text link_;
 };
