@@ -1,8 +1,9 @@
-# minizip's reader (ioapi.c and unzip.c) from Debian's zlib source package,
-# one target for both builds, over zlib: the system's natively, Debian's
-# static one for mingw-w64 (libz-mingw-w64-dev) in the cross build, so that
-# the product needs no zlib1.dll. It reads through file functions of ours;
-# minizip's own Windows file layer (iowin32.c) is not built.
+# minizip's reader (unzip.c, natively with ioapi.c) from Debian's zlib
+# source package, one target for both builds, over zlib: the system's
+# natively, Debian's static one for mingw-w64 (libz-mingw-w64-dev) in the
+# cross build, so that the product needs no zlib1.dll. It reads through file
+# functions of ours; minizip's own Windows file layer (iowin32.c) is not
+# built.
 #
 # scripts/install-deps.sh fetches the sources (scripts/fetch-minizip.sh);
 # the configure step only looks for them.
@@ -41,12 +42,18 @@ else()
 endif()
 
 add_library(zorvane_minizip STATIC
-  ${minizip_dir}/ioapi.c
   ${minizip_dir}/unzip.c
   ${CMAKE_SOURCE_DIR}/runtime/zip_refused_default_files.c)
+if(WIN32)
+  # Only the three calls of ioapi.c that the reader makes: its stdio file
+  # functions would import stdio's file calls, unused, into the images.
+  target_sources(zorvane_minizip PRIVATE ${CMAKE_SOURCE_DIR}/runtime/zip_file_calls.c)
+else()
+  # The tests hand the reader stdio's functions for the build machine's files.
+  target_sources(zorvane_minizip PRIVATE ${minizip_dir}/ioapi.c)
+endif()
 # The reader's fallback to stdio's fopen of an ANSI path is cut off: it is
-# never taken, and with it gone (and the unused parts of ioapi.c collected
-# by the linker) no fopen reaches the product.
+# never taken, and with it gone no fopen reaches the product.
 set_source_files_properties(${minizip_dir}/unzip.c PROPERTIES
   COMPILE_DEFINITIONS fill_fopen64_filefunc=zorvane_refused_default_files)
 target_compile_options(zorvane_minizip PRIVATE -ffunction-sections -fdata-sections)

@@ -6,5 +6,8 @@
 function(zorvane_windows_image target)
   target_link_options(${target} PRIVATE
     -static -static-libgcc -static-libstdc++ -s
-    -Wl,--gc-sections -Wl,--no-insert-timestamp)
+    -Wl,--gc-sections -Wl,--no-insert-timestamp
+    -Wl,-T,${CMAKE_SOURCE_DIR}/cmake/no-unwind-tables.ld)
+  set_property(TARGET ${target} APPEND PROPERTY
+    LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/no-unwind-tables.ld)
 endfunction()

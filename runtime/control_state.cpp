@@ -248,9 +248,7 @@ Change WritePictureProperty(ControlState& c, int property, ByteBlock bytes) {
   if (c.kind != ControlKind::PictureBox || property != prop::PicturePicture)
     return Change::None;
   // The caller's bytes stay the caller's: the control keeps its own copy.
-  // Not make_shared: built without type information, as the Windows images
-  // are, it links the library's shared pointer support and its exceptions.
-  c.pictureCopy.reset(new const std::vector<uint8_t>(bytes.data, bytes.data + bytes.size));
+  c.pictureCopy = std::make_unique<const std::vector<uint8_t>>(bytes.data, bytes.data + bytes.size);
   c.picture = {c.pictureCopy->data(), c.pictureCopy->size()};
   ++c.pictureVersion;
   return Change::Look;

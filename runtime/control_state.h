@@ -51,9 +51,9 @@ struct ControlState {
   int32_t position = 0, maximum = 100, direction = 0;
   int32_t displayMode = 1;
   // The picture's bytes: a template's own where they lie, or the control's
-  // copy of what was written to it.
+  // copy of what was written to it. Moved, never copied: the bytes stay put.
   ByteBlock picture;
-  std::shared_ptr<const std::vector<uint8_t>> pictureCopy;
+  std::unique_ptr<const std::vector<uint8_t>> pictureCopy;
   uint32_t pictureVersion = 0;  // lets a renderer cache the decoded picture
 
   static ControlState FromTemplate(const ControlTemplate& t);

@@ -2,7 +2,6 @@
 // The narrow interface between the portable runtime and the machine it runs
 // on. Two implementations: the simulated machine of the tests and Windows.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -34,6 +33,21 @@ class EventSink {
 };
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+
+// A call that the machine makes for its caller: a plain routine and what it
+// works on, owning nothing, so that no call site instantiates more than a
+// one-line trampoline.
+struct PlatformCall {
+  void (*routine)(void*) = nullptr;
+  void* context = nullptr;
+  void operator()() const { routine(context); }
+};
+
+// A call of `f`, which must outlive every use of the call.
+template <typename F>
+PlatformCall CallOf(F& f) {
+  return {[](void* context) { (*static_cast<F*>(context))(); }, &f};
+}
 
 // A time stamp as a ZIP entry stores it: MS-DOS date (high 16 bits) and time
 // (low 16 bits), local time.
@@ -167,13 +181,14 @@ class Platform {
   virtual void showFatalError(std::string_view text) = 0;
   [[noreturn]] virtual void exitProcess(int code) = 0;
 
-  // Threads.
-  virtual bool startThread(std::function<void()> routine) = 0;
+  // Threads. Starts a thread that makes `routine` and then `finished`;
+  // their contexts must last until they return.
+  virtual bool startThread(PlatformCall routine, PlatformCall finished) = 0;
   // False on a started thread, which reaches the windows only through
   // callOnUserInterfaceThread.
   virtual bool onUserInterfaceThread() = 0;
   // Runs `call` on the user-interface thread and waits for it.
-  virtual void callOnUserInterfaceThread(const std::function<void()>& call) = 0;
+  virtual void callOnUserInterfaceThread(PlatformCall call) = 0;
 
   // Files and folders (paths in code page 936, "\" separators).
   // The desktop (3), Start Menu (5) or temporary (11) folder. Never a path
@@ -261,7 +276,7 @@ class Platform {
   // window are given back: the system gives no activation to a disabled
   // window, and would hand it to another program.
   virtual FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
-                                       const std::function<void()>& windowsBack) {
+                                       PlatformCall windowsBack) {
     (void)prompt; (void)includeFiles; (void)owner;
     windowsBack();
     return {};

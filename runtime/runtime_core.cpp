@@ -77,6 +77,11 @@ bool Runtime::anyWindowExists() const {
                      [](const auto& w) { return w->life == WindowLife::Open; });
 }
 
+template <typename Done>
+void Runtime::runUntil(Done done) {
+  while (!done()) platform_.handleNextEvent(kWaitForever);
+}
+
 bool Runtime::loadWindow(WindowId id, bool modal) {
   const WindowTemplate* t = findTemplate(id);
   if (!t) return false;
@@ -94,10 +99,11 @@ bool Runtime::loadWindow(WindowId id, bool modal) {
   ScreenSize screen = platform_.primaryScreen();
   w.rect = {(screen.width - t->width) / 2, (screen.height - t->height) / 2,
             t->width, t->height};
-  w.controls.emplace_back();  // the window itself
+  // The window itself first, then its controls.
+  w.controls.resize(t->controls.size() + 1);
   w.controls[0].caption = t->title;
-  for (const ControlTemplate& c : t->controls)
-    w.controls.push_back(ControlState::FromTemplate(c));
+  for (size_t i = 0; i < t->controls.size(); ++i)
+    w.controls[i + 1] = ControlState::FromTemplate(t->controls[i]);
   const WindowLoad load = w.load();
 
   if (!platform_.createWindow(w)) {
@@ -120,10 +126,6 @@ bool Runtime::loadWindow(WindowId id, bool modal) {
     runUntil([this, load] { return !stillOpen(load); });
   }
   return true;
-}
-
-void Runtime::runUntil(const std::function<bool()>& done) {
-  while (!done()) platform_.handleNextEvent(kWaitForever);
 }
 
 void Runtime::runMessageLoop() {
@@ -154,13 +156,15 @@ void Runtime::delay(int32_t milliseconds) {
 
 bool Runtime::startThread(void (*routine)(void*), void* param) {
   ++runningThreads_;
-  bool started = platform_.startThread([this, routine, param] {
-    routine(param);
-    --runningThreads_;
-    platform_.wake();
-  });
+  const bool started = platform_.startThread({routine, param}, {ThreadFinished, this});
   if (!started) --runningThreads_;
   return started;
+}
+
+void Runtime::ThreadFinished(void* runtime) {
+  Runtime& rt = *static_cast<Runtime*>(runtime);
+  --rt.runningThreads_;
+  rt.platform_.wake();
 }
 
 void Runtime::waitForStartedThreads() {
@@ -239,7 +243,7 @@ void Runtime::closeWindow(WindowModel& w) {
   for (auto [load, wasEnabled] : w.disabledByModal)
     if (WindowModel* other = stillOpen(load)) setEnabled(*other, wasEnabled);
   w.disabledByModal.clear();
-  for (OpenBox* box : boxes_)
+  for (OpenBox* box = innermostBox_; box; box = box->outer)
     if (box->model.owner == w.id && !box->result) box->result = 0;
   for (size_t i = 1; i < w.controls.size(); ++i)
     if (w.controls[i].kind == ControlKind::Timer && w.controls[i].period > 0)
@@ -367,7 +371,7 @@ void Runtime::onCloseCommand(WindowId window) {
 }
 
 void Runtime::onMessageBoxClosed(int box, int result) {
-  for (OpenBox* b : boxes_)
+  for (OpenBox* b = innermostBox_; b; b = b->outer)
     if (b->id == box && !b->result) b->result = result;
 }
 
@@ -443,19 +447,19 @@ FolderChoice Runtime::folderDialog(std::string_view prompt, bool includeFiles) {
   // The platform enables them again between the dialog's end and giving
   // the activation back, which must find the owner enabled.
   bool givenBack = false;
-  const auto windowsBack = [&] {
+  auto windowsBack = [&] {
     if (givenBack) return;
     givenBack = true;
     for (auto [id, wasEnabled] : disabled)
       if (WindowModel* w = alive(id); w && wasEnabled && !w->enabled) setEnabled(*w, true);
   };
-  FolderChoice choice = platform_.browseForFolder(prompt, includeFiles, owner, windowsBack);
+  FolderChoice choice = platform_.browseForFolder(prompt, includeFiles, owner, CallOf(windowsBack));
   windowsBack();  // in case the platform did not
   return choice;
 }
 
 int32_t Runtime::messageBox(MessageBoxModel model) {
-  OpenBox box{nextBoxId_++, std::move(model), std::nullopt};
+  OpenBox box{nextBoxId_++, std::move(model), std::nullopt, innermostBox_};
   std::vector<std::pair<WindowLoad, bool>> disabled;
   for (size_t i = 0; i < windows_.size(); ++i) {
     WindowModel& w = *windows_[i];
@@ -463,11 +467,11 @@ int32_t Runtime::messageBox(MessageBoxModel model) {
     disabled.emplace_back(w.load(), w.enabled);
     setEnabled(w, false);
   }
-  boxes_.push_back(&box);
+  innermostBox_ = &box;
   platform_.openMessageBox(box.id, box.model);
   runUntil([&box] { return box.result.has_value(); });
   platform_.closeMessageBox(box.id);
-  std::erase(boxes_, &box);
+  innermostBox_ = box.outer;
   // Give back only what the box took: a window that another loop enabled or
   // disabled meanwhile keeps that state.
   for (auto [load, wasEnabled] : disabled)

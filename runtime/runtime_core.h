@@ -1,7 +1,6 @@
 #pragma once
 // The runtime's own state: loaded windows, loops, exit routines, boxes.
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +68,7 @@ class Runtime : public EventSink {
     int id;
     MessageBoxModel model;
     std::optional<int> result;
+    OpenBox* outer;  // the box open before it, or null
   };
 
   const WindowTemplate* findTemplate(WindowId id) const;
@@ -81,7 +81,11 @@ class Runtime : public EventSink {
   void closeWindow(WindowModel& w);
   void destroyWindow(WindowModel& w);
   void quitIfNoWindowLeft();
-  void runUntil(const std::function<bool()>& done);
+  // Counts a started thread out once its routine returned, on that thread.
+  static void ThreadFinished(void* runtime);
+  // Handles events until `done()` holds.
+  template <typename Done>
+  void runUntil(Done done);
   void setHover(WindowModel& w, int control);
   bool anyWindowExists() const;
 
@@ -93,7 +97,9 @@ class Runtime : public EventSink {
   std::vector<std::unique_ptr<WindowModel>> windows_;
   uint64_t loads_ = 0;
   std::vector<void (*)()> exitRoutines_;
-  std::vector<OpenBox*> boxes_;
+  // The open boxes, innermost first: each lives on the stack of the loop
+  // that waits for it, so they close in the reverse order of opening.
+  OpenBox* innermostBox_ = nullptr;
   int nextBoxId_ = 1;
   bool messageLoopEntered_ = false;
   bool quitPosted_ = false;

@@ -22,7 +22,8 @@ auto OnUiThread(F&& call) -> decltype(call()) {
   Platform& platform = Rt().platform();
   if (platform.onUserInterfaceThread()) return call();
   decltype(call()) result{};
-  platform.callOnUserInterfaceThread([&] { result = call(); });
+  auto carried = [&] { result = call(); };
+  platform.callOnUserInterfaceThread(CallOf(carried));
   return result;
 }
 
@@ -30,7 +31,7 @@ template <typename F>
 void OnUiThreadVoid(F&& call) {
   Platform& platform = Rt().platform();
   if (platform.onUserInterfaceThread()) return call();
-  platform.callOnUserInterfaceThread(call);
+  platform.callOnUserInterfaceThread(CallOf(call));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <algorithm>
 #include <new>
 
 #include "runtime.h"
@@ -19,6 +20,16 @@ Text TextOfSize(size_t size) {
   return Text(size, '\0');
 #endif
 }
+
+// Writes the decimal digits of `value` backwards, ending at `end`; returns
+// where they start. 20 places hold any value.
+char* DigitsBefore(char* end, uint64_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  return end;
+}
 }  // namespace
 
 Text JoinTexts(std::initializer_list<std::string_view> parts) {
@@ -26,24 +37,20 @@ Text JoinTexts(std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts) total += part.size();
   Text joined = TextOfSize(total);
   char* out = joined.data();
-  for (std::string_view part : parts) out += part.copy(out, part.size());
+  for (std::string_view part : parts) out = std::copy(part.begin(), part.end(), out);
   return joined;
 }
 
 void FatalAllocationError(size_t bytes) {
   // No heap to build the message with: it is put together on the stack.
   char digits[24];
-  char* d = digits + sizeof digits;
-  do {
-    *--d = static_cast<char>('0' + bytes % 10);
-    bytes /= 10;
-  } while (bytes > 0);
+  char* d = DigitsBefore(digits + sizeof digits, bytes);
   char message[64] = "分配 ";
   std::string_view number(d, static_cast<size_t>(digits + sizeof digits - d));
   std::string_view tail = " 字节内存失败!";
   size_t at = std::char_traits<char>::length(message);
-  number.copy(message + at, number.size());
-  tail.copy(message + at + number.size(), tail.size());
+  std::copy(number.begin(), number.end(), message + at);
+  std::copy(tail.begin(), tail.end(), message + at + number.size());
   FatalRuntimeError(std::string_view(message, at + number.size() + tail.size()));
 }
 
@@ -86,7 +93,16 @@ int FindInText(std::string_view searched, std::string_view sought, int start,
   return -1;
 }
 
-Text ToText(int64_t value) { return std::to_string(value); }
+Text ToText(int64_t value) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  // Negated as unsigned: the most negative value has no positive twin.
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char* start = DigitsBefore(end, magnitude);
+  if (value < 0) *--start = '-';
+  return Text(start, end);
+}
 
 bool EndsWithSeparator(std::string_view text) {
   bool last = false;

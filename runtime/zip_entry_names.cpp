@@ -1,8 +1,6 @@
 #include "zip_entry_names.h"
 
 #include <array>
-#include <optional>
-#include <vector>
 
 namespace {
 
@@ -10,45 +8,29 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
-// The name cut into its components, stepping by whole characters so that a
-// trail byte 0x5C is never taken for a separator. Nothing when the bytes are
-// no well-formed code page 936 text: a lead byte without its trail could
-// swallow a separator here that the conversion to UTF-16 gives back.
-std::optional<std::vector<std::string_view>> Components(std::string_view name) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (IsLeadByte(c)) {
-      if (i + 1 >= name.size() || !IsTrailByte(static_cast<unsigned char>(name[i + 1])))
-        return std::nullopt;
-      ++i;
-    } else if (c == 0xFF) {
-      return std::nullopt;
-    } else if (IsSeparator(name[i])) {
-      parts.push_back(name.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  parts.push_back(name.substr(start));
-  return parts;
-}
-
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether `text` is `upper` but for the case of its ASCII letters.
+bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (Upper(text[i]) != upper[i]) return false;
+  return true;
+}
 
 // Windows opens a device for these names, with any extension and with blanks
 // before the extension.
 bool IsDeviceName(std::string_view component) {
   std::string_view base = component.substr(0, component.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  std::string upper;
-  for (char c : base) upper += Upper(c);
   static constexpr std::array<std::string_view, 6> kNames = {"CON", "PRN", "AUX", "NUL",
                                                              "CONIN$", "CONOUT$"};
   for (std::string_view device : kNames)
-    if (upper == device) return true;
-  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
-         upper[3] >= '1' && upper[3] <= '9';
+    if (EqualsIgnoringCase(base, device)) return true;
+  return base.size() == 4 &&
+         (EqualsIgnoringCase(base.substr(0, 3), "COM") ||
+          EqualsIgnoringCase(base.substr(0, 3), "LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
 }
 
 bool IsSafeComponent(std::string_view component) {
@@ -78,13 +60,29 @@ bool IsSafeComponent(std::string_view component) {
 
 bool IsSafeEntryName(std::string_view name) {
   if (name.empty() || IsSeparator(name[0])) return false;
-  std::optional<std::vector<std::string_view>> parts = Components(name);
-  if (!parts) return false;
   // A name of separators alone names the destination itself.
   bool anyName = false;
-  for (std::string_view part : *parts) {
+  // Component by component, stepping by whole characters so that a trail
+  // byte 0x5C is never taken for a separator. The bytes must be well-formed
+  // code page 936 text: a lead byte without its trail could swallow a
+  // separator here that the conversion to UTF-16 gives back.
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size()) {
+      const unsigned char c = static_cast<unsigned char>(name[i]);
+      if (IsLeadByte(c)) {
+        if (i + 1 >= name.size() || !IsTrailByte(static_cast<unsigned char>(name[i + 1])))
+          return false;
+        ++i;
+        continue;
+      }
+      if (c == 0xFF) return false;
+      if (!IsSeparator(name[i])) continue;
+    }
+    const std::string_view part = name.substr(start, i - start);
     if (!IsSafeComponent(part)) return false;
     anyName = anyName || !part.empty();
+    start = i + 1;
   }
   return anyName;
 }

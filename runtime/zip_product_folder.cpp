@@ -1,5 +1,7 @@
 #include "zip_product_folder.h"
 
+#include <algorithm>
+
 #include "zip_entry_writer.h"
 
 namespace {
@@ -107,8 +109,10 @@ UnpackFailure ProductFolder::reach(std::string_view folders, bool create,
 
 UnpackFailure ProductFolder::hold(const Text& path, const PlatformFolder* parent, bool create,
                                   const PlatformFolder** folder) {
-  if (auto it = held_.find(path); it != held_.end()) {
-    *folder = it->second.get();
+  const auto at = std::lower_bound(held_.begin(), held_.end(), path,
+                                   [](const Held& h, const Text& p) { return h.path < p; });
+  if (at != held_.end() && at->path == path) {
+    *folder = at->folder.get();
     return UnpackFailure::None;
   }
   if (create && !platform_.createDirectory(path)) {
@@ -126,6 +130,6 @@ UnpackFailure ProductFolder::hold(const Text& path, const PlatformFolder* parent
     return UnpackFailure::LinkInDestination;
   }
   *folder = held.get();
-  held_.emplace(path, std::move(held));
+  held_.insert(at, {path, std::move(held)});
   return UnpackFailure::None;
 }

@@ -3,9 +3,9 @@
 // entries use: made where missing and held until the unpacking ends, so that
 // none can be swapped for a link meanwhile (the progress handlers write into
 // it too), and none that is a link, or is reached through one, is used.
-#include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform.h"
 #include "text.h"
@@ -41,8 +41,12 @@ class ProductFolder {
   Platform& platform_;
   const Text destination_;
   Text path_;  // the destination with single separators, ending with one
-  // Held until the unpacking ends, by their paths as path_ writes them.
-  std::map<Text, std::unique_ptr<PlatformFolder>> held_;
+  // A folder held until the unpacking ends.
+  struct Held {
+    Text path;  // as path_ writes it
+    std::unique_ptr<PlatformFolder> folder;
+  };
+  std::vector<Held> held_;  // sorted by path
   const PlatformFolder* product_ = nullptr;
   Text link_;
 };

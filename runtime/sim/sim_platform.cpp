@@ -224,17 +224,18 @@ void SimPlatform::scheduleTick(WindowId window, int control, uint64_t due, uint6
   });
 }
 
-bool SimPlatform::startThread(std::function<void()> routine) {
+bool SimPlatform::startThread(PlatformCall routine, PlatformCall finished) {
   if (threadsFail_) return false;
   threadStarts_.push_back(now_);
-  schedule(now_ + threadDelay_, [this, routine = std::move(routine)] {
+  schedule(now_ + threadDelay_, [this, routine, finished] {
     FlagScope thread(inStartedThread_, true);
     routine();
+    finished();
   });
   return true;
 }
 
-void SimPlatform::callOnUserInterfaceThread(const std::function<void()>& call) {
+void SimPlatform::callOnUserInterfaceThread(PlatformCall call) {
   FlagScope userInterface(inStartedThread_, false);
   call();
 }

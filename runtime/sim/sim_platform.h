@@ -178,11 +178,11 @@ class SimPlatform : public Platform {
   void closeMessageBox(int box) override;
   void showFatalError(std::string_view text) override;
   [[noreturn]] void exitProcess(int code) override;
-  bool startThread(std::function<void()> routine) override;
+  bool startThread(PlatformCall routine, PlatformCall finished) override;
   // A started thread runs whole at its start time, in a context of its own:
   // not on the user-interface thread, except inside a call carried over.
   bool onUserInterfaceThread() override { return !inStartedThread_; }
-  void callOnUserInterfaceThread(const std::function<void()>& call) override;
+  void callOnUserInterfaceThread(PlatformCall call) override;
   FolderLookup specialFolder(int folder) override;
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
@@ -204,7 +204,7 @@ class SimPlatform : public Platform {
   bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
                     bool wait, uint32_t readyTimeoutMs) override;
   FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
-                               const std::function<void()>& windowsBack) override;
+                               PlatformCall windowsBack) override;
 
   static SimPlatform* Current();
 

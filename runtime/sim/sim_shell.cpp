@@ -70,7 +70,7 @@ void SimPlatform::answerNextFolderDialog(FolderChoice choice, uint32_t afterMs) 
 
 FolderChoice SimPlatform::browseForFolder(std::string_view prompt, bool includeFiles,
                                           WindowId owner,
-                                          const std::function<void()>& windowsBack) {
+                                          PlatformCall windowsBack) {
   const size_t index = folderDialogs_.size();
   folderDialogs_.push_back({now_, 0, Text(prompt), includeFiles, owner});
   FolderChoice answer;  // cancelled

@@ -6,7 +6,7 @@
 #include "text_convert.h"
 
 FolderChoice BrowseForFolderDialog(std::string_view prompt, bool includeFiles, HWND owner,
-                                   const std::function<void()>& windowsBack) {
+                                   PlatformCall windowsBack) {
   const std::wstring title = WideFromText(prompt);
   wchar_t displayName[MAX_PATH] = {};
   BROWSEINFOW info{};

@@ -2,7 +2,6 @@
 // The shell's folder dialog, modal over the runtime's windows.
 #include <windows.h>
 
-#include <functional>
 #include <string_view>
 
 #include "../platform.h"
@@ -13,4 +12,4 @@
 // them again, and then the foreground and the active window are given back
 // as they were. The calling thread must have OLE started.
 FolderChoice BrowseForFolderDialog(std::string_view prompt, bool includeFiles, HWND owner,
-                                   const std::function<void()>& windowsBack);
+                                   PlatformCall windowsBack);

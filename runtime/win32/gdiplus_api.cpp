@@ -1,5 +1,7 @@
 #include "gdiplus_api.h"
 
+#include <cstring>
+
 #include "system_library.h"
 
 namespace gdip {
@@ -9,51 +11,61 @@ Api g_api;
 bool g_running = false;
 ULONG_PTR g_token = 0;
 
-template <typename Fn>
-bool Resolve(HMODULE module, const char* name, Fn& slot) {
-  slot = RoutineAs<Fn>(GetProcAddress(module, name));
-  return slot != nullptr;
-}
+// Each routine of the table: its name in the library and its member.
+struct Routine {
+  const char* name;
+  void* member;
+};
+const Routine kRoutines[] = {
+    {"GdiplusStartup", &g_api.Startup},
+    {"GdiplusShutdown", &g_api.Shutdown},
+    {"GdipCreateFromHDC", &g_api.CreateFromHDC},
+    {"GdipDeleteGraphics", &g_api.DeleteGraphics},
+    {"GdipSetSmoothingMode", &g_api.SetSmoothingMode},
+    {"GdipSetTextRenderingHint", &g_api.SetTextRenderingHint},
+    {"GdipSetInterpolationMode", &g_api.SetInterpolationMode},
+    {"GdipSetPixelOffsetMode", &g_api.SetPixelOffsetMode},
+    {"GdipSetClipRectI", &g_api.SetClipRectI},
+    {"GdipCreateBitmapFromScan0", &g_api.CreateBitmapFromScan0},
+    {"GdipDisposeImage", &g_api.DisposeImage},
+    {"GdipDrawImageRectI", &g_api.DrawImageRectI},
+    {"GdipDrawImageRectRectI", &g_api.DrawImageRectRectI},
+    {"GdipCreateImageAttributes", &g_api.CreateImageAttributes},
+    {"GdipDisposeImageAttributes", &g_api.DisposeImageAttributes},
+    {"GdipSetImageAttributesColorMatrix", &g_api.SetImageAttributesColorMatrix},
+    {"GdipCreateSolidFill", &g_api.CreateSolidFill},
+    {"GdipDeleteBrush", &g_api.DeleteBrush},
+    {"GdipFillRectangleI", &g_api.FillRectangleI},
+    {"GdipCreatePen1", &g_api.CreatePen1},
+    {"GdipDeletePen", &g_api.DeletePen},
+    {"GdipSetPenStartCap", &g_api.SetPenStartCap},
+    {"GdipSetPenEndCap", &g_api.SetPenEndCap},
+    {"GdipSetPenLineJoin", &g_api.SetPenLineJoin},
+    {"GdipDrawLinesI", &g_api.DrawLinesI},
+    {"GdipCreatePath", &g_api.CreatePath},
+    {"GdipDeletePath", &g_api.DeletePath},
+    {"GdipAddPathArc", &g_api.AddPathArc},
+    {"GdipClosePathFigure", &g_api.ClosePathFigure},
+    {"GdipFillPath", &g_api.FillPath},
+    {"GdipCreateFontFromDC", &g_api.CreateFontFromDC},
+    {"GdipDeleteFont", &g_api.DeleteFont},
+    {"GdipCreateStringFormat", &g_api.CreateStringFormat},
+    {"GdipDeleteStringFormat", &g_api.DeleteStringFormat},
+    {"GdipSetStringFormatAlign", &g_api.SetStringFormatAlign},
+    {"GdipSetStringFormatLineAlign", &g_api.SetStringFormatLineAlign},
+    {"GdipSetStringFormatTrimming", &g_api.SetStringFormatTrimming},
+    {"GdipDrawString", &g_api.DrawString},
+    {"GdipMeasureString", &g_api.MeasureString},
+};
 
-bool ResolveAll(HMODULE m) {
-  Api& a = g_api;
-  return Resolve(m, "GdiplusStartup", a.Startup) && Resolve(m, "GdiplusShutdown", a.Shutdown) &&
-         Resolve(m, "GdipCreateFromHDC", a.CreateFromHDC) &&
-         Resolve(m, "GdipDeleteGraphics", a.DeleteGraphics) &&
-         Resolve(m, "GdipSetSmoothingMode", a.SetSmoothingMode) &&
-         Resolve(m, "GdipSetTextRenderingHint", a.SetTextRenderingHint) &&
-         Resolve(m, "GdipSetInterpolationMode", a.SetInterpolationMode) &&
-         Resolve(m, "GdipSetPixelOffsetMode", a.SetPixelOffsetMode) &&
-         Resolve(m, "GdipSetClipRectI", a.SetClipRectI) &&
-         Resolve(m, "GdipResetClip", a.ResetClip) &&
-         Resolve(m, "GdipCreateBitmapFromScan0", a.CreateBitmapFromScan0) &&
-         Resolve(m, "GdipDisposeImage", a.DisposeImage) &&
-         Resolve(m, "GdipDrawImageRectI", a.DrawImageRectI) &&
-         Resolve(m, "GdipDrawImageRectRectI", a.DrawImageRectRectI) &&
-         Resolve(m, "GdipCreateImageAttributes", a.CreateImageAttributes) &&
-         Resolve(m, "GdipDisposeImageAttributes", a.DisposeImageAttributes) &&
-         Resolve(m, "GdipSetImageAttributesColorMatrix", a.SetImageAttributesColorMatrix) &&
-         Resolve(m, "GdipCreateSolidFill", a.CreateSolidFill) &&
-         Resolve(m, "GdipDeleteBrush", a.DeleteBrush) &&
-         Resolve(m, "GdipFillRectangleI", a.FillRectangleI) &&
-         Resolve(m, "GdipCreatePen1", a.CreatePen1) && Resolve(m, "GdipDeletePen", a.DeletePen) &&
-         Resolve(m, "GdipSetPenStartCap", a.SetPenStartCap) &&
-         Resolve(m, "GdipSetPenEndCap", a.SetPenEndCap) &&
-         Resolve(m, "GdipSetPenLineJoin", a.SetPenLineJoin) &&
-         Resolve(m, "GdipDrawLinesI", a.DrawLinesI) &&
-         Resolve(m, "GdipCreatePath", a.CreatePath) && Resolve(m, "GdipDeletePath", a.DeletePath) &&
-         Resolve(m, "GdipAddPathArc", a.AddPathArc) &&
-         Resolve(m, "GdipClosePathFigure", a.ClosePathFigure) &&
-         Resolve(m, "GdipFillPath", a.FillPath) &&
-         Resolve(m, "GdipCreateFontFromDC", a.CreateFontFromDC) &&
-         Resolve(m, "GdipDeleteFont", a.DeleteFont) &&
-         Resolve(m, "GdipCreateStringFormat", a.CreateStringFormat) &&
-         Resolve(m, "GdipDeleteStringFormat", a.DeleteStringFormat) &&
-         Resolve(m, "GdipSetStringFormatAlign", a.SetStringFormatAlign) &&
-         Resolve(m, "GdipSetStringFormatLineAlign", a.SetStringFormatLineAlign) &&
-         Resolve(m, "GdipSetStringFormatTrimming", a.SetStringFormatTrimming) &&
-         Resolve(m, "GdipDrawString", a.DrawString) &&
-         Resolve(m, "GdipMeasureString", a.MeasureString);
+bool ResolveAll(HMODULE module) {
+  for (const Routine& r : kRoutines) {
+    const FARPROC address = GetProcAddress(module, r.name);
+    if (!address) return false;
+    // The address as the member's own pointer type: the same bits on Windows.
+    std::memcpy(r.member, &address, sizeof address);
+  }
+  return true;
 }
 
 }  // namespace

@@ -70,7 +70,6 @@ struct Api {
   Status(WINAPI* SetInterpolationMode)(GpGraphics* graphics, int mode);
   Status(WINAPI* SetPixelOffsetMode)(GpGraphics* graphics, int mode);
   Status(WINAPI* SetClipRectI)(GpGraphics* graphics, INT x, INT y, INT w, INT h, int combine);
-  Status(WINAPI* ResetClip)(GpGraphics* graphics);
 
   Status(WINAPI* CreateBitmapFromScan0)(INT w, INT h, INT stride, INT format, BYTE* scan0,
                                         GpImage** bitmap);

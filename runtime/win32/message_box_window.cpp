@@ -42,8 +42,10 @@ MessageBoxWindow::MessageBoxWindow(WindowHost& host, int box, const MessageBoxMo
       box_(box),
       title_(WideFromText(model.title)),
       message_(LineBreaksAsNewLines(WideFromText(model.message))),
-      owner_(owner) {
-  for (const Text& caption : model.captions) captions_.push_back(WideFromText(caption));
+      captions_(model.captions.size()),
+      owner_(owner),
+      buttons_(model.captions.size()) {
+  for (size_t i = 0; i < captions_.size(); ++i) captions_[i] = WideFromText(model.captions[i]);
 }
 
 MessageBoxWindow::~MessageBoxWindow() {
@@ -60,13 +62,12 @@ MessageBoxWindow::~MessageBoxWindow() {
 void MessageBoxWindow::layOut() {
   MeasureContext measure;
   gdip::GpFont* font = host_.fonts.gdipFont(kFontPixels);
-  std::vector<int> widths;
+  // One button per caption, as wide as its caption needs.
   int buttonsWidth = 0;
-  for (const std::wstring& caption : captions_) {
-    const int w = std::max(kButtonMinWidth,
-                           skin::MeasureText(measure.graphics.get(), caption, font, 1000).width + 28);
-    widths.push_back(w);
-    buttonsWidth += w + (widths.size() > 1 ? kButtonGap : 0);
+  for (size_t i = 0; i < captions_.size(); ++i) {
+    const int textWidth = skin::MeasureText(measure.graphics.get(), captions_[i], font, 1000).width;
+    buttons_[i].width = std::max(kButtonMinWidth, textWidth + 28);
+    buttonsWidth += buttons_[i].width + (i > 0 ? kButtonGap : 0);
   }
   width_ = std::max(kMinWidth, buttonsWidth + 2 * kPadding);
   const int textWidth = width_ - 2 * kPadding;
@@ -78,23 +79,20 @@ void MessageBoxWindow::layOut() {
   height_ = buttonTop + kButtonHeight + kBottomPadding;
   // The buttons keep their order, from left to right, against the right edge.
   int left = width_ - kPadding - buttonsWidth;
-  buttons_.clear();
-  for (int w : widths) {
-    buttons_.push_back({left, buttonTop, w, kButtonHeight});
-    left += w + kButtonGap;
+  for (Rect& button : buttons_) {
+    button = {left, buttonTop, button.width, kButtonHeight};
+    left += button.width + kButtonGap;
   }
   closeRect_ = {width_ - kTitleHeight, 0, kTitleHeight, kTitleHeight};
 }
 
 bool MessageBoxWindow::open() {
-  RegisterOwnerClass<MessageBoxWindow>(host_.instance, kClassName, host_.icon);
-
   layOut();
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width_) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height_) / 2;
-  CreateWindowExW(0, kClassName, title_.c_str(), WS_POPUP, left, top, width_, height_, owner_,
-                  nullptr, host_.instance, this);
-  if (!hwnd_) return false;
+  if (!createNative(host_, kClassName, title_.c_str(), WS_POPUP, {left, top, width_, height_},
+                    owner_))
+    return false;
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   SetFocus(hwnd_);

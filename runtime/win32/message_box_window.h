@@ -13,12 +13,10 @@
 #include "dib_surface.h"
 #include "window_host.h"
 
-class MessageBoxWindow {
+class MessageBoxWindow final : public RoutedWindow {
  public:
   // Box number `box` of the runtime, owned by `owner` (may be null).
   MessageBoxWindow(WindowHost& host, int box, const MessageBoxModel& model, HWND owner);
-  MessageBoxWindow(const MessageBoxWindow&) = delete;
-  MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;
   // Closes the box, handing activation back to its owner.
   ~MessageBoxWindow();
 
@@ -28,11 +26,8 @@ class MessageBoxWindow {
   int box() const { return box_; }
 
  private:
-  // Finds the object of the native window and hands it the message.
-  template <typename Owner>
-  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
   // Presses, keys and closing become the box's answer.
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Sizes the box to its message and buttons and places the parts.
   void layOut();
   // Draws the box through the back buffer.
@@ -50,10 +45,9 @@ class MessageBoxWindow {
   const std::wstring title_, message_;
   std::vector<std::wstring> captions_;
   HWND owner_;
-  HWND hwnd_ = nullptr;
   int width_ = 0, height_ = 0;
   Rect messageRect_, closeRect_;
-  std::vector<Rect> buttons_;
+  std::vector<Rect> buttons_;  // one per caption
   int hover_ = -1, pressed_ = -1;
   bool trackingLeave_ = false;
   bool answered_ = false;

@@ -19,7 +19,9 @@ gdip::Owned<gdip::GpImage> BitmapOver(std::vector<uint32_t>& pixels, int width, 
 
 gdip::GpImage* PictureCache::scaled(int control, const ControlState& state, int width,
                                     int height) {
-  if (state.picture.size == 0 || width <= 0 || height <= 0) return nullptr;
+  if (state.picture.size == 0 || width <= 0 || height <= 0 || control < 0 ||
+      static_cast<size_t>(control) >= entries_.size())
+    return nullptr;
   Entry& e = entries_[control];
   if (e.bytes != state.picture.data || e.version != state.pictureVersion || e.width != width ||
       e.height != height) {

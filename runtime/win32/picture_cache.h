@@ -3,7 +3,6 @@
 // the size of its box, so that the 10 ms page animations repaint without
 // decoding or filtering anew, and no full-size copy stays behind.
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "../control_state.h"
@@ -12,15 +11,16 @@
 
 class PictureCache {
  public:
-  // Takes the pictures that `ahead` decodes before decoding them itself.
-  explicit PictureCache(PicturesAhead& ahead) : ahead_(ahead) {}
+  // For a window of `controls` controls, the window itself counted; takes
+  // the pictures that `ahead` decodes before decoding them itself.
+  PictureCache(PicturesAhead& ahead, size_t controls) : ahead_(ahead), entries_(controls) {}
 
   // The control's picture at `width` x `height`; null when it has none, its
   // bytes do not decode, or the size is empty. A new picture or size is
   // decoded anew from the picture's bytes.
   gdip::GpImage* scaled(int control, const ControlState& state, int width, int height);
   // Frees every picture; needed before GDI+ stops.
-  void clear() { entries_.clear(); }
+  void clear() { entries_ = std::vector<Entry>(entries_.size()); }
 
  private:
   struct Entry {
@@ -31,5 +31,5 @@ class PictureCache {
     gdip::Owned<gdip::GpImage> image;   // null: undecodable; goes before `pixels`
   };
   PicturesAhead& ahead_;
-  std::map<int, Entry> entries_;
+  std::vector<Entry> entries_;  // by control number
 };

@@ -16,22 +16,23 @@ COLORREF ToColorRef(uint32_t rgb) {
 }  // namespace
 
 RuntimeWindow::RuntimeWindow(WindowHost& host, const WindowModel& model)
-    : host_(host), model_(&model), id_(model.id), edits_(host), pictures_(host.picturesAhead) {}
+    : host_(host),
+      model_(&model),
+      id_(model.id),
+      edits_(host),
+      pictures_(host.picturesAhead, model.controls.size()) {}
 
 RuntimeWindow::~RuntimeWindow() { destroy(); }
 
 bool RuntimeWindow::create() {
-  RegisterOwnerClass<RuntimeWindow>(host_.instance, kClassName, host_.icon);
-
   const WindowModel& m = *model_;
   // The kit draws every window whole, frame and caption included, so the
   // native window has neither; a modal one is owned by the hidden window
   // and so gets no taskbar button.
   const std::wstring title = WideFromText(m.controls[0].caption);
   HWND owner = m.modal ? host_.owner : nullptr;
-  CreateWindowExW(0, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, m.rect.left,
-                  m.rect.top, m.rect.width, m.rect.height, owner, nullptr, host_.instance, this);
-  if (!hwnd_) return false;
+  if (!createNative(host_, kClassName, title.c_str(), WS_POPUP | WS_CLIPCHILDREN, m.rect, owner))
+    return false;
   reaches_.reset(m);
   edits_.create(hwnd_, m);
   edits_.sync(m);

@@ -16,12 +16,10 @@
 #include "transition_overlay.h"
 #include "window_host.h"
 
-class RuntimeWindow {
+class RuntimeWindow final : public RoutedWindow {
  public:
   // For `model`, which the runtime keeps; nothing is made before create.
   RuntimeWindow(WindowHost& host, const WindowModel& model);
-  RuntimeWindow(const RuntimeWindow&) = delete;
-  RuntimeWindow& operator=(const RuntimeWindow&) = delete;
   ~RuntimeWindow();
 
   // Makes the native window, hidden; false when the system refuses.
@@ -55,11 +53,8 @@ class RuntimeWindow {
   void releasePictures() { pictures_.clear(); }
 
  private:
-  // Finds the object of a native window and hands it the message.
-  template <typename Owner>
-  friend LRESULT CALLBACK RouteToOwner(HWND, UINT, WPARAM, LPARAM);
   // Turns one window message into events for the sink.
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Draws the model through the back buffer.
   void paint();
   // Marks `area` of the client for the next paint; an empty one is skipped.
@@ -74,7 +69,6 @@ class RuntimeWindow {
   WindowHost& host_;
   const WindowModel* model_;  // null once the window is destroyed
   const WindowId id_;
-  HWND hwnd_ = nullptr;
   EditBoxes edits_;
   ControlReaches reaches_;  // what a control's change repaints
   PictureCache pictures_;

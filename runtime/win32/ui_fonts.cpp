@@ -33,9 +33,9 @@ void UiFonts::release() {
   entries_.clear();
 }
 
-const std::wstring& UiFonts::face() {
-  if (facePicked_) return face_;
-  facePicked_ = true;
+const wchar_t* UiFonts::face() {
+  if (face_) return face_;
+  face_ = L"";  // empty: the system picks a face for the character set
   HDC screen = GetDC(nullptr);
   for (const wchar_t* candidate : kFaces)
     if (FaceExists(screen, candidate)) {
@@ -43,7 +43,7 @@ const std::wstring& UiFonts::face() {
       break;
     }
   ReleaseDC(nullptr, screen);
-  return face_;  // empty: the system picks a face for the character set
+  return face_;
 }
 
 UiFonts::Entry& UiFonts::entry(int pixels) {
@@ -53,7 +53,7 @@ UiFonts::Entry& UiFonts::entry(int pixels) {
   e.pixels = pixels;
   e.gdi = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, face().c_str());
+                      DEFAULT_PITCH | FF_DONTCARE, face());
   if (!e.gdi) e.gdi = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, e.gdi);

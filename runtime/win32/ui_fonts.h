@@ -5,7 +5,6 @@
 // substitution as well (by family name alone it may find none).
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 #include "gdiplus_api.h"
@@ -37,9 +36,8 @@ class UiFonts {
   // The fonts of that size, made on first use.
   Entry& entry(int pixels);
   // The face name, picked at the first call; empty when none was found.
-  const std::wstring& face();
+  const wchar_t* face();
 
   std::vector<Entry> entries_;
-  std::wstring face_;
-  bool facePicked_ = false;
+  const wchar_t* face_ = nullptr;  // one of the constant candidates, once picked
 };

@@ -16,7 +16,7 @@ namespace {
 constexpr const wchar_t* kOwnerClassName = L"ZorvaneOwner";
 // Private messages of the hidden owner window.
 constexpr UINT kWakeMessage = WM_APP + 1;  // only breaks a wait
-constexpr UINT kCallMessage = WM_APP + 2;  // lParam: the std::function to run
+constexpr UINT kCallMessage = WM_APP + 2;  // lParam: the PlatformCall to make
 
 BOOL CALLBACK TakeFirstIcon(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR found) {
   *reinterpret_cast<HICON*>(found) = LoadIconW(module, name);
@@ -49,9 +49,16 @@ std::wstring ProgramFolder() {
   return path;
 }
 
+// What a started thread makes, in order.
+struct ThreadCalls {
+  PlatformCall routine, finished;
+};
+
 DWORD WINAPI ThreadEntry(void* param) {
-  std::unique_ptr<std::function<void()>> routine(static_cast<std::function<void()>*>(param));
-  (*routine)();
+  const ThreadCalls calls = *static_cast<ThreadCalls*>(param);
+  delete static_cast<ThreadCalls*>(param);
+  calls.routine();
+  calls.finished();
   return 0;
 }
 
@@ -65,6 +72,7 @@ Win32Platform::~Win32Platform() {
   boxes_.clear();
   windows_.clear();
   if (host_.owner) DestroyWindow(host_.owner);
+  TlsFree(folderErrorSlot_);
 }
 
 LRESULT CALLBACK Win32Platform::OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -73,7 +81,7 @@ LRESULT CALLBACK Win32Platform::OwnerProcedure(HWND hwnd, UINT message, WPARAM w
     case kWakeMessage:
       return 0;
     case kCallMessage:
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      (*reinterpret_cast<const PlatformCall*>(lParam))();
       return 0;
     case WM_CLOSE:
       return 0;  // it lives as long as the process
@@ -210,7 +218,11 @@ void Win32Platform::openMessageBox(int box, const MessageBoxModel& model) {
 }
 
 void Win32Platform::closeMessageBox(int box) {
-  std::erase_if(boxes_, [box](const auto& b) { return b->box() == box; });
+  for (auto it = boxes_.begin(); it != boxes_.end(); ++it)
+    if ((*it)->box() == box) {
+      boxes_.erase(it);
+      return;
+    }
 }
 
 void Win32Platform::showFatalError(std::string_view text) {
@@ -222,8 +234,8 @@ void Win32Platform::exitProcess(int code) { ExitProcess(static_cast<UINT>(code))
 
 // --- Threads ----------------------------------------------------------------
 
-bool Win32Platform::startThread(std::function<void()> routine) {
-  auto* held = new std::function<void()>(std::move(routine));
+bool Win32Platform::startThread(PlatformCall routine, PlatformCall finished) {
+  auto* held = new ThreadCalls{routine, finished};
   HANDLE thread = CreateThread(nullptr, 0, ThreadEntry, held, 0, nullptr);
   if (!thread) {
     delete held;
@@ -233,7 +245,7 @@ bool Win32Platform::startThread(std::function<void()> routine) {
   return true;
 }
 
-void Win32Platform::callOnUserInterfaceThread(const std::function<void()>& call) {
+void Win32Platform::callOnUserInterfaceThread(PlatformCall call) {
   if (onUserInterfaceThread() || !host_.owner) return call();
   SendMessageW(host_.owner, kCallMessage, 0, reinterpret_cast<LPARAM>(&call));
 }
@@ -249,18 +261,13 @@ std::unique_ptr<PlatformFile> Win32Platform::createFileForWriting(std::string_vi
 bool Win32Platform::createDirectory(std::string_view path) {
   FileError error = FileError::None;
   const bool made = MakeDirectory(path, &error);
-  AcquireSRWLockExclusive(&folderErrorsLock_);
-  folderErrors_[GetCurrentThreadId()] = error;
-  ReleaseSRWLockExclusive(&folderErrorsLock_);
+  TlsSetValue(folderErrorSlot_, reinterpret_cast<void*>(static_cast<uintptr_t>(error)));
   return made;
 }
 
 FileError Win32Platform::lastFolderError() {
-  AcquireSRWLockExclusive(&folderErrorsLock_);
-  auto it = folderErrors_.find(GetCurrentThreadId());
-  const FileError error = it == folderErrors_.end() ? FileError::None : it->second;
-  ReleaseSRWLockExclusive(&folderErrorsLock_);
-  return error;
+  // A slot never set reads as null: None, as for a thread that made none.
+  return static_cast<FileError>(reinterpret_cast<uintptr_t>(TlsGetValue(folderErrorSlot_)));
 }
 
 SystemFolderTest Win32Platform::isFolderBySystemRoutine(std::string_view path) {
@@ -308,7 +315,8 @@ PlaceKind Win32Platform::placeInFolder(std::string_view path, const PlatformFold
 bool Win32Platform::saveShellLink(std::string_view linkPath, const ShellLink& link) {
   // The link object lives in the apartment that start-up opened for OLE.
   bool saved = false;
-  callOnUserInterfaceThread([&] { saved = SaveShellLinkFile(linkPath, link); });
+  auto save = [&] { saved = SaveShellLinkFile(linkPath, link); };
+  callOnUserInterfaceThread(CallOf(save));
   return saved;
 }
 
@@ -319,7 +327,7 @@ bool Win32Platform::startProgram(std::string_view commandLine, std::string_view 
 
 FolderChoice Win32Platform::browseForFolder(std::string_view prompt, bool includeFiles,
                                             WindowId owner,
-                                            const std::function<void()>& windowsBack) {
+                                            PlatformCall windowsBack) {
   RuntimeWindow* ownerWindow = owner ? window(owner) : nullptr;
   return BrowseForFolderDialog(prompt, includeFiles, ownerWindow ? ownerWindow->hwnd() : nullptr,
                                windowsBack);

@@ -3,7 +3,6 @@
 // files and system libraries through the Win32 API, drawing through GDI+.
 #include <windows.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -55,9 +54,9 @@ class Win32Platform final : public Platform {
   void showFatalError(std::string_view text) override;
   [[noreturn]] void exitProcess(int code) override;
 
-  bool startThread(std::function<void()> routine) override;
+  bool startThread(PlatformCall routine, PlatformCall finished) override;
   bool onUserInterfaceThread() override { return GetCurrentThreadId() == uiThread_; }
-  void callOnUserInterfaceThread(const std::function<void()>& call) override;
+  void callOnUserInterfaceThread(PlatformCall call) override;
 
   FolderLookup specialFolder(int folder) override;
   std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
@@ -82,7 +81,7 @@ class Win32Platform final : public Platform {
   bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
                     bool wait, uint32_t readyTimeoutMs) override;
   FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
-                               const std::function<void()>& windowsBack) override;
+                               PlatformCall windowsBack) override;
 
  private:
   // The hidden owner window: wakes the thread, runs calls from other threads.
@@ -98,7 +97,7 @@ class Win32Platform final : public Platform {
   std::vector<std::unique_ptr<RuntimeWindow>> windows_;
   std::vector<std::unique_ptr<MessageBoxWindow>> boxes_;  // open ones
   SystemFolderTestRoutine folderTest_;
-  // Why each thread's last folder creation failed; both threads make folders.
-  SRWLOCK folderErrorsLock_ = SRWLOCK_INIT;
-  std::map<DWORD, FileError> folderErrors_;
+  // Why each thread's last folder creation failed, in a slot of each
+  // thread's own: both threads make folders.
+  DWORD folderErrorSlot_ = TlsAlloc();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/text.h"
@@ -61,6 +62,8 @@ TEST(ToTextTest, DecimalWithSign) {
   EXPECT_EQ(ToText(100), "100");
   EXPECT_EQ(ToText(-5), "-5");
   EXPECT_EQ(ToText(-2147483648LL), "-2147483648");
+  EXPECT_EQ(ToText(INT64_MAX), "9223372036854775807");
+  EXPECT_EQ(ToText(INT64_MIN), "-9223372036854775808");
 }
 
 TEST(EndsWithSeparatorTest, LooksAtWholeCharacters) {

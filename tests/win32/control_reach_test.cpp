@@ -27,19 +27,18 @@ enum { kPage = 1, kPicture, kLabel, kWrappedLabel, kButton, kBar, kTimer, kTitle
 WindowModel SmallWindow() {
   WindowModel m;
   m.rect = {0, 0, 400, 300};
-  m.controls = {
-      ControlState{},
-      Control(ControlKind::GroupBox, kNoParent, {0, 200, 400, 100}),
-      Control(ControlKind::PictureBox, kPage, {10, 10, 50, 20}),
-      Control(ControlKind::Label, kPage, {10, 50, 100, 20}, "label"),
-      Control(ControlKind::Label, kPage, {200, 10, 100, 20}, "wrapped"),
-      Control(ControlKind::Button, kPage, {300, 40, 80, 60}, "button"),
-      Control(ControlKind::ProgressBar, kPage, {0, 90, 400, 10}),
-      Control(ControlKind::Timer, kNoParent, {0, 0, 26, 26}),
-      Control(ControlKind::Label, kNoParent, {0, 0, 100, 40}, "title"),
-      Control(ControlKind::Label, kPage, {10, 60, 50, 40}, "two\nlines"),
-      Control(ControlKind::SkinnedWindow, kNoParent, {0, 0, 48, 48}),
-  };
+  // Control states are moved, never copied.
+  m.controls.emplace_back();
+  m.controls.push_back(Control(ControlKind::GroupBox, kNoParent, {0, 200, 400, 100}));
+  m.controls.push_back(Control(ControlKind::PictureBox, kPage, {10, 10, 50, 20}));
+  m.controls.push_back(Control(ControlKind::Label, kPage, {10, 50, 100, 20}, "label"));
+  m.controls.push_back(Control(ControlKind::Label, kPage, {200, 10, 100, 20}, "wrapped"));
+  m.controls.push_back(Control(ControlKind::Button, kPage, {300, 40, 80, 60}, "button"));
+  m.controls.push_back(Control(ControlKind::ProgressBar, kPage, {0, 90, 400, 10}));
+  m.controls.push_back(Control(ControlKind::Timer, kNoParent, {0, 0, 26, 26}));
+  m.controls.push_back(Control(ControlKind::Label, kNoParent, {0, 0, 100, 40}, "title"));
+  m.controls.push_back(Control(ControlKind::Label, kPage, {10, 60, 50, 40}, "two\nlines"));
+  m.controls.push_back(Control(ControlKind::SkinnedWindow, kNoParent, {0, 0, 48, 48}));
   m.controls[kWrappedLabel].wrap = true;
   return m;
 }

@@ -2,8 +2,8 @@
 // itself. It runs the tables that the runtime tests run on the simulated
 // file system (tests/runtime/file_cases.h), then what only Windows has: the
 // code page 936 conversion of paths from the system, special folders by
-// their short form, shell links, program starts and the system's folder
-// test.
+// their short form, shell links, program starts, the system's folder test
+// and each thread's own last folder error.
 //
 //   file_operations.exe ROOT     every file it makes lies below ROOT
 //   file_operations.exe --mark FILE   (child mode) writes its own path to FILE
@@ -353,6 +353,40 @@ void CheckFolderTest(Win32Platform& platform, const Text& root) {
   Report("the system's folder test from shlwapi.dll", failures);
 }
 
+// A folder made on a thread of its own, as the installer's worker makes one.
+struct FolderWorker {
+  Win32Platform& platform;
+  Text path;
+  bool made = false;
+  FileError error = FileError::Other;
+};
+
+DWORD WINAPI MakeFolderOnThread(void* param) {
+  auto& worker = *static_cast<FolderWorker*>(param);
+  worker.made = worker.platform.createDirectory(worker.path);
+  worker.error = worker.platform.lastFolderError();
+  return 0;
+}
+
+// Each thread has its own last folder error: the worker's folders do not
+// change what the user-interface thread's last failure was.
+void CheckFolderErrorsPerThread(Win32Platform& platform, const Text& root) {
+  FolderWorker worker{platform, root + "\\made by a worker"};
+  file_cases::Failures failures;
+  file_cases::Expect(failures, !platform.createDirectory(root + "\\Nowhere\\Zorvane"), "created");
+  HANDLE thread = CreateThread(nullptr, 0, MakeFolderOnThread, &worker, 0, nullptr);
+  file_cases::Expect(failures, thread != nullptr, "no thread");
+  if (thread) {
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    file_cases::Expect(failures, worker.made && worker.error == FileError::None,
+                       "the worker's folder");
+  }
+  file_cases::Expect(failures, platform.lastFolderError() == FileError::NoFolder,
+                     "the failure of this thread was lost");
+  Report("lastFolderError is each thread's own", failures);
+}
+
 // Child mode: leaves a file naming the program that ran (`--mark`) or its
 // current folder (`--where`).
 int WriteMark(const wchar_t* path, bool currentFolder) {
@@ -395,6 +429,7 @@ int wmain(int argc, wchar_t** argv) {
     CheckProgramStart(platform, *rootText);
     CheckProgramStartFolder(*rootText);
     CheckFolderTest(platform, *rootText);
+    CheckFolderErrorsPerThread(platform, *rootText);
   }
   OleUninitialize();
   std::printf("%d passed, %d failed", g_passed, g_failed);
