@@ -177,6 +177,15 @@ int CaptionFontPixels(const ControlState& c) {
   }
 }
 
+void PrepareFonts(const WindowModel& model, UiFonts& fonts) {
+  for (int i = 1; i < static_cast<int>(model.controls.size()); ++i) {
+    const ControlState& c = model.controls[i];
+    const bool captioned = c.kind == ControlKind::Button || c.kind == ControlKind::Label ||
+                           c.kind == ControlKind::CheckBox;
+    if (captioned && model.controlShown(i)) fonts.gdipFont(CaptionFontPixels(c));
+  }
+}
+
 void PaintWindowModel(HDC dc, const WindowModel& model, const RECT& area, PaintResources& res) {
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   const gdip::Api* api = gdip::Get();

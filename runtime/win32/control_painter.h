@@ -17,5 +17,9 @@ struct PaintResources {
 // native edit boxes are not drawn: they paint themselves.
 void PaintWindowModel(HDC dc, const WindowModel& model, const RECT& area, PaintResources& res);
 
+// Makes the fonts that painting `model` draws its shown captions in, so that
+// this can be done while something else is awaited.
+void PrepareFonts(const WindowModel& model, UiFonts& fonts);
+
 // The pixel size of a control's caption font; edit boxes use it too.
 int CaptionFontPixels(const ControlState& c);

@@ -46,8 +46,10 @@ DWORD WINAPI PicturesAhead::Run(void* self) {
   // The decoder's objects live in this thread's apartment and go with it.
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
   for (Job& job : ahead->jobs_) job.decoded = DecodeScaledPicture(job.bytes, job.width, job.height);
-  if (com) CoUninitialize();
+  // The pictures are plain pixels: the window takes them before the
+  // apartment's teardown, which unloads the imaging component.
   SetEvent(ahead->done_);
+  if (com) CoUninitialize();
   return 0;
 }
 

@@ -109,6 +109,10 @@ void RuntimeWindow::transitionFrame(int alpha, Rect screenRect) {
   if (!hwnd_ || !model_) return;
   if (!overlay_) {
     overlay_ = std::make_unique<TransitionOverlay>(host_.instance);
+    // What needs no pictures first: the snapshot may wait for those still
+    // being decoded ahead.
+    overlay_->prepare(screenRect);
+    PrepareFonts(*model_, host_.fonts);
     takeSnapshot(overlay_->snapshot());
     // An empty region: the window stays shown and in place, yet nothing of
     // it reaches the screen, nor takes a press, until the transition ends.

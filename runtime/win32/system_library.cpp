@@ -1,5 +1,6 @@
 #include "system_library.h"
 
+#include <atomic>
 #include <string>
 
 HMODULE LoadSystemLibrary(std::string_view name) {
@@ -13,6 +14,18 @@ HMODULE LoadSystemLibrary(std::string_view name) {
   if (length == 0 || length >= MAX_PATH) return nullptr;
   const std::wstring path = std::wstring(folder, length) + L"\\" + wide;
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+FARPROC ShellRoutine(const char* name) {
+  // Kept for the process; two threads racing here both load it, which only
+  // counts its references up.
+  static std::atomic<HMODULE> shell{nullptr};
+  HMODULE module = shell.load();
+  if (!module) {
+    module = LoadSystemLibrary("shell32.dll");
+    shell.store(module);
+  }
+  return module ? GetProcAddress(module, name) : nullptr;
 }
 
 void RestrictLibrarySearch() {

@@ -13,6 +13,12 @@ void RestrictLibrarySearch();
 // folder; null when it is not there or the name holds a path.
 HMODULE LoadSystemLibrary(std::string_view name);
 
+// The routine `name` of the system's shell32.dll, which is loaded at the
+// first call rather than imported: nothing needs it before the window shows,
+// and loading it would hold the start back. Null when it is missing; safe on
+// any thread.
+FARPROC ShellRoutine(const char* name);
+
 // Converts a routine address looked up by name to its typed pointer.
 template <typename Fn>
 Fn RoutineAs(FARPROC address) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "system_library.h"
 #include "text_convert.h"
 
 namespace {
@@ -28,8 +29,11 @@ FolderLookup Lookup(std::optional<std::wstring> path) {
 }
 
 std::optional<std::wstring> ShellFolder(int csidl) {
+  using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+  const auto getFolderPath = RoutineAs<GetFolderPath>(ShellRoutine("SHGetFolderPathW"));
   wchar_t path[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+  if (!getFolderPath || FAILED(getFolderPath(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)))
+    return {};
   return std::wstring(path);
 }
 

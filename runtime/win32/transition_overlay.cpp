@@ -28,6 +28,14 @@ TransitionOverlay::~TransitionOverlay() {
   if (hwnd_) DestroyWindow(hwnd_);
 }
 
+void TransitionOverlay::prepare(Rect r) {
+  if (!hwnd_ || r.width <= 0 || r.height <= 0 || !frame_.ensure(r.width, r.height)) return;
+  BLENDFUNCTION clear{AC_SRC_OVER, 0, 0, AC_SRC_ALPHA};  // nothing of it shows
+  POINT place{r.left, r.top}, origin{0, 0};
+  SIZE size{r.width, r.height};
+  UpdateLayeredWindow(hwnd_, nullptr, &place, &size, frame_.dc(), &origin, 0, &clear, ULW_ALPHA);
+}
+
 void TransitionOverlay::show(int alpha, Rect r) {
   if (!hwnd_) return;
   if (r.width <= 0 || r.height <= 0 || !snapshot_.dc() || !frame_.ensure(r.width, r.height)) {

@@ -19,6 +19,10 @@ class TransitionOverlay {
   // The window as it stood when the transition began; the caller draws it
   // once, before the first frame.
   DibSurface& snapshot() { return snapshot_; }
+  // Readies the hidden popup for a first frame in `screenRect`: the system
+  // sets a window up for per-pixel opacity at its first layered update,
+  // which so need not wait for the snapshot.
+  void prepare(Rect screenRect);
   // Shows the snapshot scaled into `screenRect` at `alpha` (0..255); an
   // empty rectangle shows nothing.
   void show(int alpha, Rect screenRect);
