@@ -27,8 +27,10 @@ gdip::GpImage* PictureCache::scaled(int control, const ControlState& state, int 
       e.height != height) {
     e.image.reset();  // before the pixels it shows
     DecodedPicture decoded;
-    if (!ahead_.take(state.picture, width, height, decoded))
+    if (!ahead_.take(state.picture, width, height, decoded)) {
+      ole_.ensure();  // the imaging component is a COM object
       decoded = DecodeScaledPicture(state.picture, width, height);
+    }
     e.pixels = std::move(decoded.pixels);
     e.image = BitmapOver(e.pixels, width, height);
     e.bytes = state.picture.data;

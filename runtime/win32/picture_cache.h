@@ -7,13 +7,16 @@
 
 #include "../control_state.h"
 #include "gdiplus_api.h"
+#include "ole_on_demand.h"
 #include "pictures_ahead.h"
 
 class PictureCache {
  public:
   // For a window of `controls` controls, the window itself counted; takes
-  // the pictures that `ahead` decodes before decoding them itself.
-  PictureCache(PicturesAhead& ahead, size_t controls) : ahead_(ahead), entries_(controls) {}
+  // the pictures that `ahead` decodes before decoding them itself, which
+  // needs `ole`.
+  PictureCache(PicturesAhead& ahead, OleOnDemand& ole, size_t controls)
+      : ahead_(ahead), ole_(ole), entries_(controls) {}
 
   // The control's picture at `width` x `height`; null when it has none, its
   // bytes do not decode, or the size is empty. A new picture or size is
@@ -31,5 +34,6 @@ class PictureCache {
     gdip::Owned<gdip::GpImage> image;   // null: undecodable; goes before `pixels`
   };
   PicturesAhead& ahead_;
+  OleOnDemand& ole_;
   std::vector<Entry> entries_;  // by control number
 };

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "row_scaler.h"
@@ -68,6 +69,7 @@ DecodedPicture DecodeScaledPicture(ByteBlock bytes, int width, int height) {
   ComRef<IWICBitmapDecoder> decoder;
   ComRef<IWICBitmapFrameDecode> frame;
   ComRef<IWICFormatConverter> converter;
+  WICPixelFormatGUID format{};
   UINT sourceWidth = 0, sourceHeight = 0;
   if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put()))) ||
@@ -76,24 +78,46 @@ DecodedPicture DecodeScaledPicture(ByteBlock bytes, int width, int height) {
       FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data),
                                           static_cast<DWORD>(bytes.size))) ||
       !OpenDecoder(factory.get(), stream.get(), bytes, decoder.put()) ||
-      FAILED(decoder->GetFrame(0, frame.put())) ||
-      FAILED(factory->CreateFormatConverter(converter.put())) ||
-      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
-                                   WICBitmapDitherTypeNone, nullptr, 0.0,
-                                   WICBitmapPaletteTypeCustom)) ||
-      FAILED(converter->GetSize(&sourceWidth, &sourceHeight)) || sourceWidth == 0 ||
+      FAILED(decoder->GetFrame(0, frame.put())) || FAILED(frame->GetPixelFormat(&format)) ||
+      FAILED(frame->GetSize(&sourceWidth, &sourceHeight)) || sourceWidth == 0 ||
       sourceHeight == 0 || sourceWidth > 0x10000 || sourceHeight > 0x10000)
     return out;
-
-  // One row at a time, top to bottom: the order decoders serve best.
-  RowScaler scaler(static_cast<int>(sourceWidth), static_cast<int>(sourceHeight), width, height);
-  std::vector<uint32_t> row(sourceWidth);
-  const UINT stride = sourceWidth * 4;
-  for (UINT y = 0; y < sourceHeight; ++y) {
-    const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(sourceWidth), 1};
-    if (FAILED(converter->CopyPixels(&rect, stride, stride, reinterpret_cast<BYTE*>(row.data()))))
+  // A JPEG's 24-bit pixels are widened here, opaque: the system's format
+  // converter would take longer than the scaling. Other formats go through it.
+  const bool opaqueRows = IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
+  IWICBitmapSource* source = frame.get();
+  if (!opaqueRows) {
+    if (FAILED(factory->CreateFormatConverter(converter.put())) ||
+        FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
+                                     WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
       return out;
-    scaler.addRow(row.data());
+    source = converter.get();
+  }
+
+  // A band of rows at a time, top to bottom: the order decoders serve best,
+  // in few calls, and never the whole picture at once.
+  constexpr UINT kBandRows = 16;
+  RowScaler scaler(static_cast<int>(sourceWidth), static_cast<int>(sourceHeight), width, height);
+  const UINT stride = sourceWidth * (opaqueRows ? 3 : 4);
+  std::vector<uint32_t> band((size_t{stride} * kBandRows + 3) / 4);
+  auto* bandBytes = reinterpret_cast<BYTE*>(band.data());
+  std::vector<uint32_t> row(opaqueRows ? sourceWidth : 0);
+  for (UINT y = 0; y < sourceHeight; y += kBandRows) {
+    const UINT rows = std::min(kBandRows, sourceHeight - y);
+    const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(sourceWidth),
+                       static_cast<INT>(rows)};
+    if (FAILED(source->CopyPixels(&rect, stride, stride * rows, bandBytes))) return out;
+    for (UINT r = 0; r < rows; ++r) {
+      if (!opaqueRows) {
+        scaler.addRow(band.data() + size_t{sourceWidth} * r);
+        continue;
+      }
+      const uint8_t* bgr = bandBytes + size_t{stride} * r;
+      for (UINT x = 0; x < sourceWidth; ++x, bgr += 3)
+        row[x] = 0xFF000000u | bgr[2] << 16 | bgr[1] << 8 | bgr[0];
+      scaler.addRow(row.data());
+    }
   }
   out.width = width;
   out.height = height;

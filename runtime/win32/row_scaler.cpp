@@ -6,6 +6,14 @@ namespace {
 
 constexpr uint32_t kWhole = 1u << 16;
 
+// The rows of the first window's header are scaled before its first frame
+// can show: that loop is built for speed, the rest of the program for size.
+#if defined(__GNUC__) && !defined(__clang__)
+#define FOR_SPEED __attribute__((optimize("O2")))
+#else
+#define FOR_SPEED
+#endif
+
 }  // namespace
 
 RowScaler::Taps RowScaler::MakeTaps(uint32_t source, uint32_t target) {
@@ -64,7 +72,7 @@ RowScaler::RowScaler(int sourceWidth, int sourceHeight, int targetWidth, int tar
   target_.reserve(size_t{targetWidth_} * targetHeight_);
 }
 
-void RowScaler::addRow(const uint32_t* row) {
+FOR_SPEED void RowScaler::addRow(const uint32_t* row) {
   const uint32_t y = nextRow_++;
   // Across: each channel summed with its weights, kept to 8 more bits than
   // it has so that the sums down the rows lose nothing visible. A channel

@@ -20,7 +20,7 @@ RuntimeWindow::RuntimeWindow(WindowHost& host, const WindowModel& model)
       model_(&model),
       id_(model.id),
       edits_(host),
-      pictures_(host.picturesAhead, model.controls.size()) {}
+      pictures_(host.picturesAhead, host.ole, model.controls.size()) {}
 
 RuntimeWindow::~RuntimeWindow() { destroy(); }
 

@@ -1,7 +1,5 @@
 #include "win32_platform.h"
 
-#include <ole2.h>
-
 #include <string>
 
 #include "folder_dialog.h"
@@ -94,7 +92,6 @@ LRESULT CALLBACK Win32Platform::OwnerProcedure(HWND hwnd, UINT message, WPARAM w
 
 bool Win32Platform::startUp() {
   uiThread_ = GetCurrentThreadId();
-  if (!oleStarted_) oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
   const std::wstring folder = ProgramFolder();
   if (!folder.empty()) SetCurrentDirectoryW(folder.c_str());
 
@@ -121,8 +118,7 @@ void Win32Platform::shutDown() {
   for (auto& w : windows_) w->releasePictures();
   host_.fonts.release();
   gdip::Stop();
-  if (oleStarted_) OleUninitialize();
-  oleStarted_ = false;
+  host_.ole.stop();
 }
 
 // --- Events -----------------------------------------------------------------
@@ -313,9 +309,12 @@ PlaceKind Win32Platform::placeInFolder(std::string_view path, const PlatformFold
 // --- Shell links, programs, the folder dialog -------------------------------
 
 bool Win32Platform::saveShellLink(std::string_view linkPath, const ShellLink& link) {
-  // The link object lives in the apartment that start-up opened for OLE.
+  // The link object lives in the user interface thread's OLE apartment.
   bool saved = false;
-  auto save = [&] { saved = SaveShellLinkFile(linkPath, link); };
+  auto save = [&] {
+    host_.ole.ensure();
+    saved = SaveShellLinkFile(linkPath, link);
+  };
   callOnUserInterfaceThread(CallOf(save));
   return saved;
 }
@@ -329,6 +328,7 @@ FolderChoice Win32Platform::browseForFolder(std::string_view prompt, bool includ
                                             WindowId owner,
                                             PlatformCall windowsBack) {
   RuntimeWindow* ownerWindow = owner ? window(owner) : nullptr;
+  host_.ole.ensure();  // the dialog's shell objects
   return BrowseForFolderDialog(prompt, includeFiles, ownerWindow ? ownerWindow->hwnd() : nullptr,
                                windowsBack);
 }

@@ -91,7 +91,6 @@ class Win32Platform final : public Platform {
 
   WindowHost host_;
   DWORD uiThread_;  // the thread that made the platform and started it
-  bool oleStarted_ = false;
   // Every window made in this run, destroyed ones too: a window's own
   // message handler may destroy it, and must find itself still there.
   std::vector<std::unique_ptr<RuntimeWindow>> windows_;
