@@ -35,12 +35,7 @@ runs=${1:-5}
 source tests/wine/wine_env.sh
 source tests/wine/installer_ui.sh
 wine_env_choose_build || exit 1
-build="$PWD/$(wine_env_build_folder)"
-exe="$build/product/ZorvaneSetup.exe"
-trivial="$build/tests/wine/trivial_window.exe"
-for f in "$exe" "$trivial"; do
-  [ -f "$f" ] || { echo "build it first: scripts/test.sh ($f is missing)" >&2; exit 2; }
-done
+wine_env_bench_programs || exit 2
 
 readonly ideal_install=2850 ideal_finish=1640 ideal_steps=720
 work="$PWD/build/bench-install"

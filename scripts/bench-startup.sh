@@ -19,12 +19,7 @@ runs=${1:-7}
 settle=${ZORVANE_BENCH_SETTLE:-1.5}
 source tests/wine/wine_env.sh
 wine_env_choose_build || exit 1
-build="$PWD/$(wine_env_build_folder)"
-exe="$build/product/ZorvaneSetup.exe"
-trivial="$build/tests/wine/trivial_window.exe"
-for f in "$exe" "$trivial"; do
-  [ -f "$f" ] || { echo "build it first: scripts/test.sh ($f is missing)" >&2; exit 2; }
-done
+wine_env_bench_programs || exit 2
 
 work="$PWD/build/bench-startup"
 run_pid=""

@@ -12,9 +12,10 @@ Reads the screen of $DISPLAY through Xlib, about a thousand times a second.
 """
 import argparse
 import ctypes
-import ctypes.util
 import sys
 import time
+
+from bench_xlib import open_display
 
 
 class XImage(ctypes.Structure):
@@ -37,18 +38,11 @@ def main():
     parser.add_argument("--stamps", action="store_true", help="also print every change, in ms")
     args = parser.parse_args()
 
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11, display = open_display()
     x11.XGetImage.restype = ctypes.POINTER(XImage)
     x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                               ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("no X display")
     root = x11.XDefaultRootWindow(display)
     all_planes, z_pixmap = 0xFFFFFFFF, 2
 

@@ -17,10 +17,9 @@ largest time between two steps, and when the first and the last step came
 """
 import argparse
 import ctypes
-import ctypes.util
-import select
 import sys
-import time
+
+from bench_xlib import open_display, window_events, window_name
 
 
 class ConfigureEvent(ctypes.Structure):
@@ -32,7 +31,6 @@ class ConfigureEvent(ctypes.Structure):
 
 
 CONFIGURE_NOTIFY = 22
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 
 def main():
@@ -44,51 +42,20 @@ def main():
     parser.add_argument("--limit", type=float, default=60.0)
     args = parser.parse_args()
 
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XPending.argtypes = [ctypes.c_void_p]
-    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-    x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
-                               ctypes.POINTER(ctypes.c_char_p)]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("no X display")
-    x11.XSelectInput(display, x11.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
-    x11.XSync(display, 0)  # the server listens for us before we say so
-    print("ready", flush=True)
-
-    def titled(window, cache={}):
-        if window not in cache:
-            name = ctypes.c_char_p()
-            cache[window] = False
-            if x11.XFetchName(display, window, ctypes.byref(name)):
-                cache[window] = name.value == args.title.encode()
-                x11.XFree(name)
-        return cache[window]
-
-    event = ctypes.create_string_buffer(256)  # larger than any XEvent
+    x11, display = open_display()
+    wanted = args.title.encode()
+    names = {}    # per window: whether it is the one watched
     heights = {}  # per window: its last height
     fold = []     # (time, height) of the steps of the fold under way
     folds = 0
-    start = time.time()
-    while time.time() - start < args.limit:
-        if not x11.XPending(display):
-            select.select([x11.XConnectionNumber(display)], [], [], 0.1)
-            continue
-        x11.XNextEvent(display, event)
-        now = time.time()
+    for now, event in window_events(x11, display, args.limit):
         configured = ConfigureEvent.from_buffer(event)
         if configured.type != CONFIGURE_NOTIFY or configured.width != args.width:
             continue
         window, height = configured.window, configured.height
-        if heights.get(window) == height or not titled(window):
+        if window not in names:
+            names[window] = window_name(x11, display, window) == wanted
+        if heights.get(window) == height or not names[window]:
             continue
         was = heights.get(window, args.full)  # it stands whole when the watch begins
         heights[window] = height

@@ -13,10 +13,9 @@ reads) and exits 0; exits 1 when the limit passes first.
 """
 import argparse
 import ctypes
-import ctypes.util
-import select
 import sys
-import time
+
+from bench_xlib import open_display, window_events, window_name
 
 
 class MapEvent(ctypes.Structure):
@@ -33,7 +32,6 @@ class WindowAttributes(ctypes.Structure):
 
 
 MAP_NOTIFY = 19
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 
 def main():
@@ -43,45 +41,11 @@ def main():
     parser.add_argument("--limit", type=float, default=20.0)
     args = parser.parse_args()
 
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XPending.argtypes = [ctypes.c_void_p]
-    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-    x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
-                               ctypes.POINTER(ctypes.c_char_p)]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("no X display")
-    x11.XSelectInput(display, x11.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
-    x11.XFlush(display)
-    print("ready", flush=True)
-
-    event = ctypes.create_string_buffer(256)  # larger than any XEvent
+    x11, display = open_display()
     wanted = args.title.encode()
-    start = time.time()
-    while time.time() - start < args.limit:
-        if not x11.XPending(display):
-            select.select([x11.XConnectionNumber(display)], [], [], 0.1)
-            continue
-        x11.XNextEvent(display, event)
-        now = time.time()
+    for now, event in window_events(x11, display, args.limit):
         mapped = MapEvent.from_buffer(event)
-        if mapped.type != MAP_NOTIFY:
-            continue
-        name = ctypes.c_char_p()
-        if not x11.XFetchName(display, mapped.window, ctypes.byref(name)):
-            continue
-        titled = name.value == wanted
-        x11.XFree(name)
-        if not titled:
+        if mapped.type != MAP_NOTIFY or window_name(x11, display, mapped.window) != wanted:
             continue
         attributes = ctypes.create_string_buffer(256)  # larger than XWindowAttributes
         x11.XGetWindowAttributes(display, mapped.window, attributes)

@@ -6,28 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "com_ref.h"
 #include "row_scaler.h"
 
 namespace {
-
-// Holds one reference of a COM object and lets it go.
-template <typename T>
-class ComRef {
- public:
-  ComRef() = default;
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ~ComRef() {
-    if (p_) p_->Release();
-  }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  // Where a routine that makes the object stores it.
-  T** put() { return &p_; }
-
- private:
-  T* p_ = nullptr;
-};
 
 // The decoder of the formats the installer carries, known by their first
 // bytes: made directly, it spares the factory's search through every

@@ -5,29 +5,8 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include "com_ref.h"
 #include "text_convert.h"
-
-namespace {
-
-// Holds one reference to a COM object.
-template <typename Interface>
-class ComRef {
- public:
-  ComRef() = default;
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ~ComRef() {
-    if (object_) object_->Release();
-  }
-  Interface* operator->() const { return object_; }
-  Interface** put() { return &object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  Interface* object_ = nullptr;
-};
-
-}  // namespace
 
 bool SaveShellLinkFile(std::string_view linkPath, const ShellLink& link) {
   if (linkPath.empty()) return false;

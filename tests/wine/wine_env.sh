@@ -70,6 +70,19 @@ wine_env_build_folder() {
   if [ "$ZORVANE_WINE_ARCH" = win64 ]; then echo build/windows64; else echo build/windows; fi
 }
 
+# For the benchmarks, after wine_env_choose_build: sets `exe` to the chosen
+# build's installer and `trivial` to the trivial window of its test tools;
+# fails, saying how to build them, when either is missing.
+wine_env_bench_programs() {
+  local build f
+  build="$PWD/$(wine_env_build_folder)"
+  exe="$build/product/ZorvaneSetup.exe"
+  trivial="$build/tests/wine/trivial_window.exe"
+  for f in "$exe" "$trivial"; do
+    [ -f "$f" ] || { echo "build it first: scripts/test.sh ($f is missing)" >&2; return 1; }
+  done
+}
+
 # Sets ZORVANE_WINE_ARCH to the Wine the tests use on this machine: win32 (the
 # i686 product) where it runs, win64 (the x86-64 twin) where it does not, or
 # what ZORVANE_WINE_BUILD forces. Fails with a message on stderr when the
