@@ -64,8 +64,8 @@ DecodedPicture DecodeScaledPicture(ByteBlock bytes, int width, int height) {
       FAILED(frame->GetSize(&sourceWidth, &sourceHeight)) || sourceWidth == 0 ||
       sourceHeight == 0 || sourceWidth > 0x10000 || sourceHeight > 0x10000)
     return out;
-  // A JPEG's 24-bit pixels are widened here, opaque: the system's format
-  // converter would take longer than the scaling. Other formats go through it.
+  // A JPEG's 24-bit pixels are widened here into opaque ones: the system's
+  // format converter takes milliseconds longer. Other formats go through it.
   const bool opaqueRows = IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
   IWICBitmapSource* source = frame.get();
   if (!opaqueRows) {
