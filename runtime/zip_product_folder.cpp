@@ -8,6 +8,12 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Why a folder could not be made, as the unpacking reports it.
+UnpackFailure FolderFailure(FileError why) {
+  return why == FileError::Denied || why == FileError::DiskFull ? FailureOfFile(why)
+                                                                : UnpackFailure::FolderNotCreatable;
+}
+
 // Creates the folder and every missing one above it: at every "\" (one is
 // added at the end when missing) the text up to and including it names a
 // folder. Steps by whole characters, so a trail byte 0x5C is no separator.
@@ -22,10 +28,7 @@ UnpackFailure CreateFolders(Platform& platform, std::string_view path) {
     if (full[i] != '\\') continue;
     const std::string_view folder(full.data(), i + 1);
     if (platform.folderExists(folder)) continue;
-    if (platform.createDirectory(folder)) continue;
-    const FileError why = platform.lastFolderError();
-    if (why == FileError::Denied || why == FileError::DiskFull) return FailureOfFile(why);
-    return UnpackFailure::FolderNotCreatable;
+    if (!platform.createDirectory(folder)) return FolderFailure(platform.lastFolderError());
   }
   return UnpackFailure::None;
 }
@@ -119,8 +122,7 @@ UnpackFailure ProductFolder::hold(const Text& path, const PlatformFolder* parent
     // A folder there already is held below like a new one; a link there
     // answers Exists too, and is found out below.
     const FileError why = platform_.lastFolderError();
-    if (why == FileError::Denied || why == FileError::DiskFull) return FailureOfFile(why);
-    if (why != FileError::Exists) return UnpackFailure::FolderNotCreatable;
+    if (why != FileError::Exists) return FolderFailure(why);
   }
   PlaceKind kind = PlaceKind::Failed;
   std::unique_ptr<PlatformFolder> held = platform_.holdFolder(path, parent, &kind);
