@@ -16,12 +16,20 @@ namespace {
 // the steps of 100 having run to their end count as success, whatever the
 // control answered: else the window would stay on the progress page with
 // nothing said.
-std::optional<InstallFailure> FailureOf(int32_t result) {
+std::optional<InstallFailure> FailureOf(int32_t result, std::string_view archive) {
   const DeploymentOutcome& outcome = CurrentDeployment();
   if (outcome.failure) return outcome.failure;
-  if (result != 1)
-    return InstallFailure{FailedStep::Unpacking, ReasonOf(LastUnpackFailure()),
-                          LastUnpackFailurePath()};
+  if (result != 1) {
+    InstallFailure failure{FailedStep::Unpacking, ReasonOf(LastUnpackFailure())};
+    Text path = LastUnpackFailurePath();
+    if (path == archive) failure.step = FailedStep::ReadingArchive;
+    if (failure.reason == FailureReason::LinkInProductFolder ||
+        failure.reason == FailureReason::UnusableFolderName)
+      failure.named = std::move(path);
+    else
+      failure.file = std::move(path);
+    return failure;
+  }
   if (!outcome.finished) return InstallFailure{FailedStep::Unpacking, FailureReason::ArchiveDamaged};
   return std::nullopt;
 }
@@ -51,7 +59,7 @@ void UnpackIntoProductFolder() {
     // Only the archive this installer carries is unpacked, whatever stands
     // under its name in the temporary folder by now.
     const int32_t result = UnpackArchive(ZIP压缩1, archive, productFolder, PayloadArchive());
-    if (WindowExists(kInstallerWindowId)) failure = FailureOf(result);
+    if (WindowExists(kInstallerWindowId)) failure = FailureOf(result, archive);
   }
   FreeText(archive);
   FreeText(productFolder);

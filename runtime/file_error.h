@@ -10,5 +10,7 @@ enum class FileError {
   DiskFull,     // no room left on the disk
   BadPath,      // the path cannot name a file
   Exists,       // a file or folder has the name already
+  Link,         // a link stands at the name, or a file that has other names too
+  LeadsElsewhere,  // a link on the way: the file would not land in its folder
   Other,
 };

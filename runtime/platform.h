@@ -53,24 +53,31 @@ PlatformCall CallOf(F& f) {
 // (low 16 bits), local time.
 using DosDateTime = uint32_t;
 
-// A file open for writing, shared with nobody; closed when destroyed.
+// A file open for writing, shared with nobody, made in a held folder;
+// closed when destroyed.
 class PlatformFile {
  public:
   virtual ~PlatformFile() = default;
-  // Writes what it can; returns the count written.
+  // Writes all of `data`, going on after a short count, until it is done or
+  // the system refuses; returns the count written.
   virtual size_t write(const uint8_t* data, size_t size) = 0;
   // Why the last write fell short.
-  virtual FileError lastError() { return FileError::Other; }
+  virtual FileError lastError() = 0;
   // Sets when the file was last written (`stamp` in local time); closing it
   // afterwards keeps that time.
-  virtual bool setWrittenTime(DosDateTime stamp) { (void)stamp; return false; }
-  // Closes the file and moves it over `target` in the same folder, as
-  // Platform::replaceFile does (a read-only or hidden file there is replaced
-  // too; on failure both stay as they were). Closed either way.
-  virtual FileError closeAndMoveOver(std::string_view target) {
-    (void)target;
-    return FileError::Other;
-  }
+  virtual bool setWrittenTime(DosDateTime stamp) = 0;
+  // Moves the file to `target`, a name in the folder it was made in, through
+  // that folder's handle, in one step. What stands at the name is looked at
+  // first without following it: a link, a file with other names too (a hard
+  // link) or one that is not where its name says is refused (Link) and left
+  // alone; a folder is Denied, and so is a read-only, hidden or system file
+  // unless `overMarked`, when its marks are cleared through its own handle.
+  // A file that another program holds open is InUse. On failure both stay
+  // as they were, marks included, and this file stays open where it was.
+  virtual FileError moveOver(std::string_view target, bool overMarked) = 0;
+  // Removes the file through its own handle, whatever name leads to it now,
+  // and closes it.
+  virtual void closeAndRemove() = 0;
 };
 
 // A file open for reading, others may read it too; closed when destroyed.
@@ -87,7 +94,8 @@ class PlatformReadFile {
 };
 
 // A folder held open: while it lives nobody can delete, rename or replace
-// the folder; files and folders in it can still be made and changed.
+// the folder; files and folders in it can still be made and changed. Files
+// are made in it and moved within it through this hold.
 class PlatformFolder {
  public:
   virtual ~PlatformFolder() = default;
@@ -98,7 +106,8 @@ enum class PlaceKind {
   Missing,
   File,
   Folder,
-  Link,    // a link (junction, symbolic link, mount point) or reached through one
+  Link,    // a link (junction, symbolic link, mount point) or reached through one;
+           // also a file with other names (a hard link)
   Failed,  // could not be looked at
 };
 
@@ -194,7 +203,6 @@ class Platform {
   // The desktop (3), Start Menu (5) or temporary (11) folder. Never a path
   // that names another folder: one that 936 cannot write is NotRepresentable.
   virtual FolderLookup specialFolder(int folder) = 0;
-  virtual std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) = 0;
   virtual bool createDirectory(std::string_view path) = 0;
   // The system library's folder test, loaded from the system folder only, at
   // its first use; Unavailable when that library or its routine is missing.
@@ -208,33 +216,16 @@ class Platform {
     (void)path;
     return nullptr;
   }
-  // Creates or empties `path` for writing, shared with nobody, and says why not.
-  virtual std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) {
-    std::unique_ptr<PlatformFile> file = createFileForWriting(path);
-    if (!file && error) *error = FileError::Other;
-    return file;
-  }
-  // Creates `path` for writing, shared with nobody, only when no file or
-  // folder has that name (Exists otherwise), in one step where the machine
-  // can.
-  virtual std::unique_ptr<PlatformFile> createNewFile(std::string_view path, FileError* error) {
-    if (fileExists(path) || folderExists(path)) {
-      if (error) *error = FileError::Exists;
-      return nullptr;
-    }
-    return createFile(path, error);
-  }
-  virtual bool fileExists(std::string_view path) { (void)path; return false; }
+  // Creates `path`, a name in the held `folder`, for writing, shared with
+  // nobody, only where nothing has that name (Exists when a file, folder or
+  // link has it), without following a link there. Before it is handed back
+  // the new file is judged through its own handle: one that did not land in
+  // `folder` under that name (a link on the way led it elsewhere) is removed
+  // at once, with LeadsElsewhere.
+  virtual std::unique_ptr<PlatformFile> createNewFileIn(const PlatformFolder& folder,
+                                                        std::string_view path,
+                                                        FileError* error) = 0;
   virtual bool folderExists(std::string_view path) { (void)path; return false; }
-  // Whether an existing file is marked so that creating it anew is refused
-  // (read-only, hidden or system); false for no file.
-  virtual bool fileRefusesCreate(std::string_view path) { (void)path; return false; }
-  // Moves `from` over `to` (same folder), replacing a file there in one step,
-  // a read-only or hidden one too; on failure both stay as they were.
-  virtual FileError replaceFile(std::string_view from, std::string_view to) {
-    (void)from; (void)to; return FileError::Other;
-  }
-  virtual bool deleteFile(std::string_view path) { (void)path; return false; }
   // Why the last createDirectory of this thread failed.
   virtual FileError lastFolderError() { return FileError::Other; }
   // Holds the existing folder `path` (Folder in `kind`). Without `parent`
@@ -254,6 +245,8 @@ class Platform {
     (void)path; (void)folder;
     return PlaceKind::Failed;
   }
+  // Whether a process of the program file at `path` runs now.
+  virtual bool programRunning(std::string_view path) { (void)path; return false; }
 
   // Shell links and programs.
   // Saves `link` at exactly `linkPath`, replacing a file there; no folder is

@@ -69,7 +69,10 @@ Text GetSpecialFolder(int folder);
 // Creates or replaces the file with the block's bytes, or leaves an earlier
 // file as it was: true only when all of them are in place. `why` receives
 // the reason of a failure. An earlier file marked read-only, hidden or
-// system stays as it is (Denied).
+// system stays as it is (Denied). Nothing is written through a link: one at
+// the name, or a file there that has other names too, is refused (Link), as
+// is a file that would land outside its folder (LeadsElsewhere). The folder
+// is judged by the hold of the unpacking in progress when it holds it.
 bool WriteBytesToFile(std::string_view path, ByteBlock block, FileError* why = nullptr);
 // The same write, but an earlier file marked read-only, hidden or system is
 // replaced too (the new one is not marked); one held open still stays.
@@ -84,6 +87,9 @@ constexpr uintptr_t HTCAPTION_AREA = 2;
 bool CreateShortcut(std::string_view linkPath, std::string_view target,
                     std::string_view description = {}, std::string_view arguments = {},
                     std::string_view workingFolder = {});
+
+// Whether a process of the program file at `path` runs now.
+bool ProgramIsRunning(std::string_view path);
 
 // Starts a program. `commandLine` holds the program first, quoted; show mode
 // 1..6 as the handlers give it, 2 when left out. False when it cannot start.

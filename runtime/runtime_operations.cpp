@@ -2,10 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "path_names.h"
+#include "placed_file.h"
 #include "platform.h"
 #include "process.h"
 #include "runtime.h"
 #include "runtime_core.h"
+#include "zip_product_folder.h"
 
 namespace {
 
@@ -201,48 +204,48 @@ Text GetSpecialFolder(int folder) {
 
 namespace {
 
-// Opens a file of its own beside `path`, in the same folder, and names it in
-// `name`. Each name is taken by creating the file only where none is (one
-// step on the machine), never by looking first: a file that another program
-// makes meanwhile is never opened and so never overwritten or moved.
-std::unique_ptr<PlatformFile> CreateFileBeside(Platform& platform, std::string_view path,
-                                               Text* name, FileError* error) {
-  for (int n = 1; n <= 100; ++n) {
-    Text number = ToText(n);
-    Text candidate = JoinTexts({path, ".~", number});
-    *error = FileError::None;
-    std::unique_ptr<PlatformFile> file = platform.createNewFile(candidate, error);
-    if (file) {
-      *name = std::move(candidate);
-      return file;
+// The folder a file goes into, held while the file is written and placed:
+// the hold of the unpacking in progress when it holds that folder (the
+// progress handlers write the carried programs there), else one of its own.
+class FolderOfFile {
+ public:
+  FolderOfFile(Platform& platform, std::string_view path) {
+    const std::string_view folder = FolderPart(path);
+    if (folder.empty()) {
+      error_ = FileError::BadPath;
+      return;
     }
-    if (*error != FileError::Exists) break;  // no other name would fare better
+    held_ = HeldByUnpacking(folder);
+    if (held_) return;
+    PlaceKind kind = PlaceKind::Failed;
+    own_ = platform.holdFolder(TidyPath(WithoutFinalSeparator(folder)), nullptr, &kind);
+    held_ = own_.get();
+    if (!held_) error_ = kind == PlaceKind::Failed ? FileError::Other : FileError::NoFolder;
   }
-  if (*error == FileError::None || *error == FileError::Exists) *error = FileError::Other;
-  return nullptr;
-}
+  const PlatformFolder* held() const { return held_; }
+  FileError error() const { return error_; }
 
-// The bytes go to a file of their own first and take the place of the old
-// file only once all of them are out, so a failure leaves the old file whole.
+ private:
+  std::unique_ptr<PlatformFolder> own_;
+  const PlatformFolder* held_ = nullptr;
+  FileError error_ = FileError::None;
+};
+
+// The bytes reach the file's name only once all of them are out, so a
+// failure leaves an earlier file whole, and nothing is written through a
+// link at the name or on the way.
 FileError WriteWholeFile(Platform& platform, std::string_view path, ByteBlock block,
                          bool replaceMarked) {
   if (path.empty()) return FileError::BadPath;
-  // As a file created anew: a read-only, hidden or system file stays as it
-  // is, unless the caller replaces such copies.
-  if (!replaceMarked && platform.fileRefusesCreate(path)) return FileError::Denied;
-  Text temporary;
-  FileError error = FileError::None;
-  {
-    std::unique_ptr<PlatformFile> file = CreateFileBeside(platform, path, &temporary, &error);
-    if (!file) return error;
-    if (block.size > 0 && file->write(block.data, block.size) != block.size) {
-      error = file->lastError();
-      if (error == FileError::None) error = FileError::Other;
-    }
-  }  // closed before it is moved
-  if (error == FileError::None) error = platform.replaceFile(temporary, path);
-  if (error != FileError::None) platform.deleteFile(temporary);
-  return error;
+  FolderOfFile folder(platform, path);
+  if (!folder.held()) return folder.error();
+  PlacedFile placed(platform, *folder.held(), path, replaceMarked);
+  if (FileError error = placed.open(); error != FileError::None) return error;
+  if (block.size > 0 && placed.file().write(block.data, block.size) != block.size) {
+    const FileError error = placed.file().lastError();
+    return error == FileError::None ? FileError::Other : error;
+  }
+  return placed.place();
 }
 
 FileError WriteBytes(std::string_view path, ByteBlock block, bool replaceMarked) {

@@ -65,6 +65,10 @@ bool RunProgram(std::string_view commandLine, bool wait, int32_t showMode) {
                                                     kReadyTimeoutMs);
 }
 
+bool ProgramIsRunning(std::string_view path) {
+  return !path.empty() && Runtime::Current().platform().programRunning(path);
+}
+
 Text BrowseForFolder(std::string_view prompt, bool includeFiles, NoFolderChosen* why) {
   FolderChoice choice = Runtime::Current().folderDialog(prompt, includeFiles);
   NoFolderChosen reason = NoFolderChosen::Cancelled;

@@ -42,6 +42,42 @@ bool HoldsExactly(PlatformReadFile& file, ByteBlock expected, std::vector<uint8_
   return true;
 }
 
+// The archive's bytes as they were checked, read as a file.
+// Whether a failure at an entry is about its file (else about the archive,
+// or a folder that the failure names itself).
+bool AboutAFile(UnpackFailure f) {
+  switch (f) {
+    case UnpackFailure::FileInUse:
+    case UnpackFailure::Denied:
+    case UnpackFailure::DiskFull:
+    case UnpackFailure::LinkInDestination:
+    case UnpackFailure::Other: return true;
+    default: return false;
+  }
+}
+
+class BytesAsFile : public PlatformReadFile {
+ public:
+  explicit BytesAsFile(ByteBlock bytes) : bytes_(bytes) {}
+  size_t read(uint8_t* data, size_t size) override {
+    const size_t n = std::min<uint64_t>(size, bytes_.size - position_);
+    std::memcpy(data, bytes_.data + position_, n);
+    position_ += n;
+    return n;
+  }
+  bool seek(uint64_t offset) override {
+    if (offset > bytes_.size) return false;
+    position_ = offset;
+    return true;
+  }
+  uint64_t position() override { return position_; }
+  uint64_t size() override { return bytes_.size; }
+
+ private:
+  const ByteBlock bytes_;
+  uint64_t position_ = 0;
+};
+
 bool StartsWithLocalHeader(PlatformReadFile& file) {
   uint8_t head[32];
   size_t got = 0;
@@ -68,20 +104,28 @@ class Unpacking {
         product_(platform_, destination_) {}
 
   int32_t run() {
-    // Opened once, shared for reading only: what is checked here is what
-    // every entry is read from, and no one replaces it meanwhile.
+    // Opened once, shared for reading only, and held until the end: what is
+    // checked here is what every entry is read from, and no one replaces it
+    // meanwhile.
     FileError openError = FileError::None;
     std::unique_ptr<PlatformReadFile> file = platform_.openFileForReading(archive_, &openError);
     if (!file) {
       if (openError == FileError::NotFound || openError == FileError::NoFolder ||
           openError == FileError::BadPath)
         return fail(UnpackFailure::ArchiveMissing, -1);
-      return fail(FailureOfFile(openError));
+      return fail(FailureOfFile(openError), 0, archive_);
     }
-    if (expected_ && !HoldsExactly(*file, *expected_, inflater_.in()))
-      return fail(UnpackFailure::ArchiveDamaged);
-    if (!StartsWithLocalHeader(*file)) return fail(UnpackFailure::ArchiveDamaged);
-    ZipFileAccess access{*file};
+    // Once the file is found to be exactly the expected bytes, the entries
+    // are read from those bytes: no later change of the file, by a program
+    // that the sharing does not hold back, reaches the unpacking.
+    std::optional<BytesAsFile> checked;
+    if (expected_) {
+      if (!HoldsExactly(*file, *expected_, inflater_.in())) return fail(UnpackFailure::ArchiveDamaged);
+      checked.emplace(*expected_);
+    }
+    PlatformReadFile& source = checked ? static_cast<PlatformReadFile&>(*checked) : *file;
+    if (!StartsWithLocalHeader(source)) return fail(UnpackFailure::ArchiveDamaged);
+    ZipFileAccess access{source};
     zlib_filefunc64_def functions = PlatformZipFileFunctions(access);
     Archive zip(unzOpen2_64(archive_.c_str(), &functions));
     if (!zip) return fail(UnpackFailure::ArchiveDamaged);
@@ -101,8 +145,10 @@ class Unpacking {
     for (uint64_t i = 0; i < n; ++i) {
       if ((i == 0 ? unzGoToFirstFile(zip.get()) : unzGoToNextFile(zip.get())) != UNZ_OK)
         return fail(UnpackFailure::ArchiveDamaged);
-      if (UnpackFailure f = unpackEntry(zip.get(), access, &written); f != UnpackFailure::None)
-        return fail(f);
+      Text about;
+      if (UnpackFailure f = unpackEntry(zip.get(), access, &written, &about);
+          f != UnpackFailure::None)
+        return fail(f, 0, AboutAFile(f) ? std::string_view(about) : std::string_view());
       if (!report(written, ProgressValue(i, n))) return 1;
     }
     report(written, ProgressValue(n, n));
@@ -110,10 +156,12 @@ class Unpacking {
   }
 
  private:
-  int32_t fail(UnpackFailure why, int32_t result = 0) {
+  // `about`: the path the failure is about, when it is about one.
+  int32_t fail(UnpackFailure why, int32_t result = 0, std::string_view about = {}) {
     g_lastFailure = why;
-    if (why == UnpackFailure::LinkInDestination && g_failurePath.empty())
-      g_failurePath = product_.link();
+    g_failurePath = Text(about);
+    if (about.empty() && why == UnpackFailure::LinkInDestination) g_failurePath = product_.link();
+    if (why == UnpackFailure::UnusableFolderName) g_failurePath = product_.unusableName();
     return result;
   }
 
@@ -124,7 +172,7 @@ class Unpacking {
            runtime_.alive(zip_.window) != nullptr;
   }
 
-  UnpackFailure unpackEntry(unzFile zip, ZipFileAccess& access, Text* written) {
+  UnpackFailure unpackEntry(unzFile zip, ZipFileAccess& access, Text* written, Text* about) {
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
       return UnpackFailure::ArchiveDamaged;
@@ -143,10 +191,8 @@ class Unpacking {
     UnpackFailure f =
         product_.reach(folderEntry ? std::string_view(relative) : FolderPart(relative), folderEntry,
                        &folder);
-    if (f == UnpackFailure::None && !folderEntry) {
-      f = WriteFileEntry(platform_, zip, access, info, target, *folder, inflater_);
-      if (f == UnpackFailure::LinkInDestination) g_failurePath = TidyPath(target);
-    }
+    if (f == UnpackFailure::None && !folderEntry)
+      f = WriteFileEntry(platform_, zip, access, info, target, *folder, inflater_, about);
     if (f == UnpackFailure::None) *written = std::move(target);
     return f;
   }

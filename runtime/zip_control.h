@@ -25,6 +25,7 @@ enum class UnpackFailure {
   DiskFull,            // no room left on the disk
   UnsafeEntry,         // an entry would land outside the destination
   LinkInDestination,   // a folder or file of the destination leads elsewhere
+  UnusableFolderName,  // a name of the destination ends in a blank or a dot
   Other,
 };
 
@@ -65,6 +66,9 @@ Text GetLastUnpackedPath(ControlRef zip);
 // Why the last unpacking failed; None after one that succeeded or stopped.
 UnpackFailure LastUnpackFailure();
 
-// The path the last failure was about: with LinkInDestination the link;
-// empty otherwise.
+// The path the last failure was about: with LinkInDestination the link (a
+// file, or a folder that leads elsewhere); with UnusableFolderName the path
+// up to the name refused; the archive when it could not be opened (FileInUse,
+// Denied, Other); the file of the entry that could not be written; empty
+// otherwise.
 Text LastUnpackFailurePath();

@@ -108,12 +108,3 @@ Text EntryNameAsPath(std::string_view name) {
   }
   return path;
 }
-
-std::string_view FolderPart(std::string_view path) {
-  size_t cut = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
-    else if (path[i] == '\\') cut = i + 1;
-  }
-  return path.substr(0, cut);
-}

@@ -3,6 +3,7 @@
 // bytes as stored, "/" or "\" between folders.
 #include <string_view>
 
+#include "path_names.h"
 #include "text.h"
 
 // Whether the name stays inside the folder it is unpacked into, whatever
@@ -17,7 +18,3 @@ bool NamesFolder(std::string_view name);
 
 // The name as a relative path: every "/" turned into "\".
 Text EntryNameAsPath(std::string_view name);
-
-// The folder part of a path with "\" separators, up to and with its last
-// separator (by whole characters); empty when it names no folder.
-std::string_view FolderPart(std::string_view path);

@@ -3,70 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "zip_entry_names.h"
+#include "path_names.h"
+#include "placed_file.h"
 
 namespace {
 
 // Large pieces: every write of the file is a call into the system.
 constexpr size_t kChunk = 256 * 1024;
 constexpr int kStored = 0, kDeflated = 8;
-
-// A file the unpacking writes into first; removed unless it was moved to
-// its place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(Platform& platform) : platform_(platform) {}
-  ~TemporaryFile() {
-    file_.reset();
-    if (!path_.empty() && !moved_) platform_.deleteFile(path_);
-  }
-
-  // Where no earlier copy stands there is nothing to keep whole: the file is
-  // written in its place (and removed again on failure), which spares a move
-  // per file. Exists when a file, folder or link has the name.
-  FileError createInPlace(std::string_view target) {
-    FileError error = FileError::None;
-    file_ = platform_.createNewFile(target, &error);
-    if (!file_) return error == FileError::None ? FileError::Other : error;
-    path_ = Text(target);
-    inPlace_ = true;
-    return FileError::None;
-  }
-  // A new file beside `target`, under a name no file or folder has.
-  FileError createBeside(std::string_view target) {
-    const std::string_view folder = FolderPart(target);
-    for (int k = 1; k <= 1000; ++k) {
-      Text candidate = JoinTexts({folder, "~zorvane", ToText(k), ".tmp"});
-      FileError error = FileError::None;
-      file_ = platform_.createNewFile(candidate, &error);
-      if (!file_ && error == FileError::Exists) continue;
-      if (!file_) return error == FileError::None ? FileError::Other : error;
-      path_ = std::move(candidate);
-      return FileError::None;
-    }
-    return FileError::Other;
-  }
-  PlatformFile& file() { return *file_; }
-  // Closes it and moves it over `target`; on failure it is removed later.
-  FileError moveOver(std::string_view target) {
-    if (inPlace_) {
-      file_.reset();
-      moved_ = true;
-      return FileError::None;
-    }
-    const FileError error = file_->closeAndMoveOver(target);
-    file_.reset();
-    moved_ = error == FileError::None;
-    return error;
-  }
-
- private:
-  Platform& platform_;
-  std::unique_ptr<PlatformFile> file_;
-  Text path_;
-  bool inPlace_ = false;
-  bool moved_ = false;
-};
 
 // The current entry's data, read raw and inflated here, so that the sizes
 // and the checksum are ours to check: nothing past the stored size is ever
@@ -190,29 +134,27 @@ UnpackFailure FailureOfFile(FileError error) {
     case FileError::Denied: return UnpackFailure::Denied;
     case FileError::DiskFull: return UnpackFailure::DiskFull;
     case FileError::NoFolder: return UnpackFailure::FolderNotCreatable;
+    case FileError::Link:
+    case FileError::LeadsElsewhere: return UnpackFailure::LinkInDestination;
     default: return UnpackFailure::Other;
   }
 }
 
 UnpackFailure WriteFileEntry(Platform& platform, unzFile zip, ZipFileAccess& access,
                              const unz_file_info64& info, std::string_view target,
-                             const PlatformFolder& folder, Inflater& inflater) {
-  TemporaryFile temporary(platform);
-  FileError e = temporary.createInPlace(target);
-  if (e != FileError::None) {
-    // A move over a link replaces the link itself; refused all the same,
-    // since it was put there to lead elsewhere.
-    if (e == FileError::Exists && platform.placeInFolder(target, folder) == PlaceKind::Link)
-      return UnpackFailure::LinkInDestination;
-    e = temporary.createBeside(target);
-  }
+                             const PlatformFolder& folder, Inflater& inflater, Text* about) {
+  *about = TidyPath(target);
+  // A read-only or hidden earlier copy is replaced all the same, and keeps
+  // its marks when the move fails.
+  PlacedFile placed(platform, folder, target, true);
+  FileError e = placed.open();
+  if (e == FileError::LeadsElsewhere) *about = TidyPath(WithoutFinalSeparator(FolderPart(target)));
   if (e != FileError::None) return FailureOfFile(e);
-  EntryWriter writer(zip, access, info, temporary.file(), inflater);
+  EntryWriter writer(zip, access, info, placed.file(), inflater);
   if (UnpackFailure f = writer.write(); f != UnpackFailure::None) return f;
   // Stamped and moved while still open: opening each file again by name
-  // costs as much as writing a small one. A read-only or hidden earlier copy
-  // is replaced all the same, and keeps its attributes when the move fails.
-  temporary.file().setWrittenTime(static_cast<DosDateTime>(info.dosDate));
-  if (e = temporary.moveOver(target); e != FileError::None) return FailureOfFile(e);
+  // costs as much as writing a small one.
+  placed.file().setWrittenTime(static_cast<DosDateTime>(info.dosDate));
+  if (e = placed.place(); e != FileError::None) return FailureOfFile(e);
   return UnpackFailure::None;
 }

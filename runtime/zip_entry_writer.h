@@ -34,13 +34,14 @@ class Inflater {
 };
 
 // Writes the current entry of `zip` (described by `info`) to `target`, a
-// file in the held `folder`: into a temporary file beside it, then over any
-// earlier copy, which stays as it was when anything goes wrong before. An
-// earlier copy that is a link is refused (LinkInDestination), never written
-// through.
+// file in the held `folder`, as a PlacedFile: an earlier copy stays as it
+// was when anything goes wrong before the file is whole. A link at the name
+// or on the way is refused (LinkInDestination), never written through.
+// `about` receives the path a failure is about: the file, or its folder
+// when that leads elsewhere.
 UnpackFailure WriteFileEntry(Platform& platform, unzFile zip, ZipFileAccess& access,
                              const unz_file_info64& info, std::string_view target,
-                             const PlatformFolder& folder, Inflater& inflater);
+                             const PlatformFolder& folder, Inflater& inflater, Text* about);
 
 // The unpacking's failure for a file operation's error; never None.
 UnpackFailure FailureOfFile(FileError error);

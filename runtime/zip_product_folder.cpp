@@ -43,39 +43,27 @@ size_t LastNameAt(std::string_view path) {
   return at;
 }
 
-// A folder's path without its final separator, but for a root's ("D:\").
-std::string_view WithoutFinalSeparator(std::string_view path) {
-  if (!EndsWithSeparator(path)) return path;
-  const std::string_view cut = path.substr(0, path.size() - 1);
-  if (cut.empty() || EndsWithSeparator(cut) || cut.back() == ':') return path;
-  return cut;
-}
+// The product folder of the unpacking in progress, innermost first.
+const ProductFolder* g_innermost = nullptr;
 
 }  // namespace
 
-Text TidyPath(std::string_view path) {
-  Text tidy;
-  bool afterSeparator = false;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      tidy += path.substr(i++, 2);
-      afterSeparator = false;
-      continue;
-    }
-    const bool separator = IsSeparator(path[i]);
-    // A network path's leading pair is no doubled separator.
-    if (separator && afterSeparator && i > 1) continue;
-    tidy += separator ? '\\' : path[i];
-    afterSeparator = separator;
-  }
-  return tidy;
+ProductFolder::ProductFolder(Platform& platform, std::string_view destination)
+    : platform_(platform), destination_(destination), outer_(g_innermost) {
+  g_innermost = this;
 }
 
-ProductFolder::ProductFolder(Platform& platform, std::string_view destination)
-    : platform_(platform), destination_(destination) {}
+ProductFolder::~ProductFolder() { g_innermost = outer_; }
 
 UnpackFailure ProductFolder::open() {
   path_ = Text(WithoutFinalSeparator(TidyPath(destination_)));
+  // Windows drops a blank or a dot at the end of a name, or takes the name
+  // for a step: the folders made would not be the ones named, and would look
+  // like links. Refused before anything is made.
+  if (const std::string_view name = NameEndingInBlankOrDot(path_); !name.empty()) {
+    unusableName_ = Text(name);
+    return UnpackFailure::UnusableFolderName;
+  }
   const Text above(WithoutFinalSeparator(std::string_view(path_).substr(0, LastNameAt(path_))));
   if (above.empty() || above == path_) {
     // A drive's root or a bare name: nothing above it to judge it by.
@@ -108,6 +96,19 @@ UnpackFailure ProductFolder::reach(std::string_view folders, bool create,
   }
   *folder = current;
   return UnpackFailure::None;
+}
+
+const PlatformFolder* ProductFolder::held(std::string_view folder) const {
+  const Text path(WithoutFinalSeparator(TidyPath(folder)));
+  const auto at = std::lower_bound(held_.begin(), held_.end(), path,
+                                   [](const Held& h, const Text& p) { return h.path < p; });
+  return at != held_.end() && at->path == path ? at->folder.get() : nullptr;
+}
+
+const PlatformFolder* HeldByUnpacking(std::string_view folder) {
+  for (const ProductFolder* product = g_innermost; product; product = product->outer())
+    if (const PlatformFolder* held = product->held(folder)) return held;
+  return nullptr;
 }
 
 UnpackFailure ProductFolder::hold(const Text& path, const PlatformFolder* parent, bool create,

@@ -7,22 +7,24 @@
 #include <string_view>
 #include <vector>
 
+#include "path_names.h"
 #include "platform.h"
 #include "text.h"
 #include "zip_control.h"
-
-// The path with one "\" between names ("/" taken for "\"), so that one
-// folder has one path; a network path's leading pair stays.
-Text TidyPath(std::string_view path);
 
 class ProductFolder {
  public:
   // `destination` as UnpackArchive takes it; nothing is touched yet.
   ProductFolder(Platform& platform, std::string_view destination);
+  ~ProductFolder();
+  ProductFolder(const ProductFolder&) = delete;
+  ProductFolder& operator=(const ProductFolder&) = delete;
 
   // Creates the destination and the missing folders above it, then holds the
   // folder above it (the user's choice, which may be anything) and the
-  // destination itself, which must be a folder of its own there.
+  // destination itself, which must be a folder of its own there. A name on
+  // the way that ends in a blank or a dot is refused first
+  // (UnusableFolderName), with nothing made.
   UnpackFailure open();
 
   // The held folder that `folders` names (an entry's folder part: names
@@ -32,6 +34,12 @@ class ProductFolder {
 
   // The path of the link that the last LinkInDestination was about.
   const Text& link() const { return link_; }
+  // With UnusableFolderName: the path up to and with the name refused.
+  const Text& unusableName() const { return unusableName_; }
+
+  // The held folder at `folder` (any separators), or null.
+  const PlatformFolder* held(std::string_view folder) const;
+  const ProductFolder* outer() const { return outer_; }
 
  private:
   // Holds `path`, a folder in the held `parent`, made first when `create`.
@@ -48,5 +56,11 @@ class ProductFolder {
   };
   std::vector<Held> held_;  // sorted by path
   const PlatformFolder* product_ = nullptr;
-  Text link_;
+  Text link_, unusableName_;
+  const ProductFolder* outer_;  // of an unpacking that this one runs inside
 };
+
+// The folder at `folder` as an unpacking in progress holds it, or null: what
+// its progress handlers write there is judged against that same hold, not
+// against whatever the path leads to by now.
+const PlatformFolder* HeldByUnpacking(std::string_view folder);

@@ -219,8 +219,8 @@ bool SimFileSystem::setHidden(std::string_view path, bool hidden) {
   return setFlag(path, &Node::hidden, hidden);
 }
 
-bool SimFileSystem::holdOpen(std::string_view path, bool held) {
-  return setFlag(path, &Node::heldByOther, held);
+bool SimFileSystem::holdOpen(std::string_view path, bool held, bool sharingAll) {
+  return setFlag(path, sharingAll ? &Node::heldSharingAll : &Node::heldByOther, held);
 }
 
 std::map<std::string, SimFileSystem::Entry> SimFileSystem::snapshot() const {
@@ -290,14 +290,18 @@ SimFileSystem::OpenResult SimFileSystem::openForWriting(std::string_view path, i
   return OpenResult::Ok;
 }
 
-size_t SimFileSystem::write(int handle, const uint8_t* data, size_t size) {
+size_t SimFileSystem::write(int handle, const uint8_t* data, size_t size, OpenResult* error) {
+  *error = OpenResult::Ok;
   auto it = handles_.find(handle);
-  if (it == handles_.end() || it->second.reading) return 0;
-  Node* node = find(it->second.key);
-  if (!node) return 0;
+  Node* node = it == handles_.end() || it->second.reading ? nullptr : find(it->second.key);
+  if (!node) {
+    *error = OpenResult::BadPath;
+    return 0;
+  }
   const uint64_t used = usedBytes();
   const uint64_t room = capacity_ > used ? capacity_ - used : 0;
   const size_t written = room < size ? static_cast<size_t>(room) : size;
+  if (written == 0 && size > 0) *error = OpenResult::DiskFull;
   node->data.insert(node->data.end(), data, data + written);
   return written;
 }
@@ -310,8 +314,9 @@ SimFileSystem::OpenResult SimFileSystem::openForReading(std::string_view path, i
   Node* node = find(*k);
   if (!node) return OpenResult::NotFound;
   if (node->folder) return OpenResult::Denied;
-  // Others may read along, but not while anyone writes it.
-  if (node->heldByOther || node->openHandles > 0) return OpenResult::InUse;
+  // Others may read along, but not while anyone writes it: this reader
+  // shares no writing.
+  if (node->heldByOther || node->heldSharingAll || node->openHandles > 0) return OpenResult::InUse;
   ++node->readers;
   *handle = nextHandle_++;
   handles_[*handle] = Handle{*k, true};
@@ -397,12 +402,41 @@ bool SimFileSystem::setTime(int handle, uint32_t stamp) {
   return true;
 }
 
-SimFileSystem::OpenResult SimFileSystem::closeAndReplace(int handle, std::string_view to) {
+const std::string& SimFileSystem::keyOf(int handle) const {
+  static const std::string none;
   auto it = handles_.find(handle);
-  if (it == handles_.end() || it->second.reading) return OpenResult::BadPath;
-  const std::string from = it->second.key;
+  return it == handles_.end() ? none : it->second.key;
+}
+
+SimFileSystem::OpenResult SimFileSystem::moveOpenFile(int handle, const std::string& folderKey,
+                                                      std::string_view name, bool overMarked) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || it->second.reading || name.empty()) return OpenResult::BadPath;
+  const Node* folder = find(folderKey);
+  if (!folder || !folder->folder) return OpenResult::NoFolder;
+  const std::string target = folderKey + "\\" + Upper(name);
+  const std::string source = it->second.key;
+  if (source == target) return OpenResult::Ok;
+  if (Node* old = find(target)) {
+    if (old->link) return OpenResult::Link;
+    if (old->folder) return OpenResult::Denied;
+    if ((old->readOnly || old->hidden) && !overMarked) return OpenResult::Denied;
+    if (old->inUse()) return OpenResult::InUse;
+  }
+  Node moved = std::move(nodes_.at(source));
+  nodes_.erase(source);
+  moved.name = Names(name).back();
+  nodes_[target] = std::move(moved);
+  it->second.key = target;
+  return OpenResult::Ok;
+}
+
+void SimFileSystem::closeAndRemove(int handle) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return;
+  const std::string key = it->second.key;
   close(handle);
-  return replace(from, to);
+  nodes_.erase(key);
 }
 
 SimFileSystem::OpenResult SimFileSystem::deleteFile(std::string_view path) {
@@ -435,6 +469,44 @@ bool SimFileSystem::makeLink(std::string_view path, std::string_view target) {
   link.link = *to;
   nodes_[*k] = std::move(link);
   return true;
+}
+
+bool SimFileSystem::makeHardLink(std::string_view path, std::string_view target) {
+  auto k = nameKey(path), to = key(target);
+  if (!k || !to || k->find('\\') == std::string::npos || find(*k)) return false;
+  const Node* parent = find(parentKey(*k));
+  const Node* file = find(*to);
+  if (!parent || !parent->folder || !file || file->folder) return false;
+  Node name{Names(*k).back(), false};
+  name.link = *to;
+  name.hardLink = true;
+  nodes_[*k] = std::move(name);
+  return true;
+}
+
+bool SimFileSystem::makeMountPoint(std::string_view path, std::string_view target) {
+  auto k = nameKey(path), to = key(target);
+  Node* node = k ? find(*k) : nullptr;
+  if (!to || !node || !node->folder || node->link) return false;
+  // Windows makes no mount point of a folder that holds anything.
+  for (const auto& [other, n] : nodes_)
+    if (other.size() > k->size() && other.compare(0, k->size() + 1, *k + "\\") == 0) return false;
+  node->link = *to;
+  return true;
+}
+
+bool SimFileSystem::overwrite(std::string_view path, uint64_t offset,
+                              const std::vector<uint8_t>& bytes) {
+  auto k = key(path);
+  Node* node = k ? find(*k) : nullptr;
+  if (!node || node->folder || offset + bytes.size() > node->data.size()) return false;
+  std::copy(bytes.begin(), bytes.end(), node->data.begin() + static_cast<std::ptrdiff_t>(offset));
+  return true;
+}
+
+bool SimFileSystem::sameFile(std::string_view a, std::string_view b) const {
+  auto first = key(a), second = key(b);
+  return first && second && *first == *second && find(*first);
 }
 
 bool SimFileSystem::isLink(std::string_view path) const {

@@ -2,10 +2,11 @@
 // An in-memory file system that behaves like Windows' where the installer
 // depends on it: drive letters, "\" separators (doubled ones work), names
 // compared without case, read-only and hidden files, files held open without
-// sharing, and a capacity after which writes fail. Files open for reading
-// share reading only; a file open anywhere cannot be written, replaced or
-// deleted. Links to folders and files are followed by paths through them,
-// and held folders cannot be renamed.
+// sharing, and a capacity after which writes fall short. Files open for
+// reading share reading only; a file open anywhere cannot be written,
+// replaced or deleted. Links to folders and files are followed by paths
+// through them, hard links are other names of one file, and held folders
+// cannot be renamed (but an empty one can become a mount point).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -38,16 +39,31 @@ class SimFileSystem {
   bool setHidden(std::string_view path, bool hidden);
   // Removes a file or a folder with all it holds.
   bool remove(std::string_view path);
-  // Another process holds the file open without sharing.
-  bool holdOpen(std::string_view path, bool held);
+  // Another process holds the file open for writing without sharing; or,
+  // with `sharingAll`, sharing reading, writing and deleting: either way it
+  // cannot be replaced or deleted, nor read by a reader that shares no
+  // writing.
+  bool holdOpen(std::string_view path, bool held, bool sharingAll = false);
   // Another process makes the file `path` with `bytes` just as the next
   // openForWriting of that path begins: the race of a name found free.
   void makeFileOnNextWriteOpen(std::string_view path, std::vector<uint8_t> bytes);
   // A link at `path`, where nothing is yet, to the folder or file `target`
   // (which need not exist): a junction or symbolic link.
   bool makeLink(std::string_view path, std::string_view target);
-  // Whether the last name of `path` is a link.
+  // A second name at `path`, where nothing is yet, for the existing file
+  // `target`: what is done to the file through one name is done through both.
+  bool makeHardLink(std::string_view path, std::string_view target);
+  // Another user turns the empty folder at `path` into a mount point of
+  // `target`, as Windows lets anyone who may write into the folder do, also
+  // while the folder is held. Refused for a folder that holds anything.
+  bool makeMountPoint(std::string_view path, std::string_view target);
+  // Whether the last name of `path` is a link (of any kind).
   bool isLink(std::string_view path) const;
+  // Whether both paths lead to the same file.
+  bool sameFile(std::string_view a, std::string_view b) const;
+  // Another program that the sharing does not hold back (a Unix process
+  // under Wine) writes `bytes` into the file at `offset`.
+  bool overwrite(std::string_view path, uint64_t offset, const std::vector<uint8_t>& bytes);
   // Every path below a folder, in upper case (for assertions).
   std::vector<Text> list(std::string_view folder) const;
   // Every file and folder with its state, by key (to compare whole disks).
@@ -66,12 +82,13 @@ class SimFileSystem {
   std::optional<uint32_t> fileTime(std::string_view path) const;
 
   // What the program's calls do.
-  enum class OpenResult { Ok, NotFound, NoFolder, Denied, InUse, BadPath, Exists };
+  enum class OpenResult { Ok, NotFound, NoFolder, Denied, InUse, BadPath, Exists, DiskFull, Link };
   // Creates or empties the file; with `onlyNew`, Exists when a file or
   // folder has the name.
   OpenResult openForWriting(std::string_view path, int* handle, bool onlyNew = false);
-  // Writes what fits; fewer bytes than asked only when the disk is full.
-  size_t write(int handle, const uint8_t* data, size_t size);
+  // Writes what fits, as the system does: a count short of `size` when the
+  // disk fills, and DiskFull in `error` only when not a byte fits.
+  size_t write(int handle, const uint8_t* data, size_t size, OpenResult* error);
   OpenResult openForReading(std::string_view path, int* handle);
   // Reads up to `size` bytes at `offset` of a file open for reading.
   size_t read(int handle, uint64_t offset, uint8_t* data, size_t size) const;
@@ -86,8 +103,17 @@ class SimFileSystem {
   OpenResult replace(std::string_view from, std::string_view to);
   // The time stamp of a file open for writing.
   bool setTime(int handle, uint32_t stamp);
-  // Closes a file open for writing and moves it as replace does.
-  OpenResult closeAndReplace(int handle, std::string_view to);
+  // The key of what `handle` has open (where its path led).
+  const std::string& keyOf(int handle) const;
+  // Moves the file open for writing as `handle` to the name `name` in the
+  // folder whose key is `folderKey`, looked up there and nowhere else; what
+  // stands there is not followed: a link is Link, a folder Denied, a marked
+  // file Denied unless `overMarked` (then replaced, marks and all), a file
+  // open elsewhere InUse. The file stays open.
+  OpenResult moveOpenFile(int handle, const std::string& folderKey, std::string_view name,
+                          bool overMarked);
+  // Closes the file open for writing as `handle` and removes it.
+  void closeAndRemove(int handle);
   OpenResult deleteFile(std::string_view path);
   // Another program renames a folder, as a first step to putting a link in
   // its place; refused (InUse) while it is held or a file in it is open.
@@ -103,19 +129,22 @@ class SimFileSystem {
   std::optional<std::string> holdFolder(std::string_view path);
   // Lets go of a folder that holdFolder held.
   void releaseFolder(const std::string& key);
+  // The key of the folder that holds the file `key`.
+  static std::string parentKey(const std::string& key);
 
  private:
   struct Node {
     Text name;  // as first given
     bool folder = false;
     std::vector<uint8_t> data;
-    bool readOnly = false, hidden = false, heldByOther = false;
+    bool readOnly = false, hidden = false, heldByOther = false, heldSharingAll = false;
+    bool hardLink = false;  // with `link`: another name of that file
     int openHandles = 0;  // open for writing, shared with nobody
     int readers = 0;      // open for reading, shared for reading
     int holders = 0;      // held as a folder, shared with no renaming
     std::optional<uint32_t> time;
     std::optional<std::string> link;  // a link: the key it leads to
-    bool inUse() const { return heldByOther || openHandles > 0 || readers > 0; }
+    bool inUse() const { return heldByOther || heldSharingAll || openHandles > 0 || readers > 0; }
   };
   struct Handle {
     std::string key;
@@ -131,7 +160,6 @@ class SimFileSystem {
   // `key` with every link on the way followed, the last name's only with
   // `followLast`; nothing for links in a loop.
   std::optional<std::string> resolve(std::string key, bool followLast) const;
-  static std::string parentKey(const std::string& key);
   Node* find(const std::string& key);
   bool setFlag(std::string_view path, bool Node::*flag, bool value);
   const Node* find(const std::string& key) const;

@@ -36,29 +36,58 @@ FileError ErrorOf(SimFileSystem::OpenResult result) {
     case R::InUse: return FileError::InUse;
     case R::BadPath: return FileError::BadPath;
     case R::Exists: return FileError::Exists;
+    case R::DiskFull: return FileError::DiskFull;
+    case R::Link: return FileError::Link;
   }
   return FileError::Other;
 }
 
+// The last name of a path, by whole characters.
+std::string_view LastName(std::string_view path) {
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
+    else if (path[i] == '\\' || path[i] == '/') start = i + 1;
+  }
+  return path.substr(start);
+}
+
+// A file made in a held folder (its key), moved within it by name there.
 class SimFile : public PlatformFile {
  public:
-  SimFile(SimFileSystem& files, int handle) : files_(files), handle_(handle) {}
-  ~SimFile() override { files_.close(handle_); }
+  SimFile(SimFileSystem& files, int handle, std::string folderKey)
+      : files_(files), handle_(handle), folderKey_(std::move(folderKey)) {}
+  ~SimFile() override {
+    if (handle_) files_.close(handle_);
+  }
   size_t write(const uint8_t* data, size_t size) override {
-    const size_t written = files_.write(handle_, data, size);
-    // The one way a write of this machine falls short.
-    lastError_ = written < size ? FileError::DiskFull : FileError::None;
-    return written;
+    // As on Windows: a short count is no failure; the next write says why.
+    size_t total = 0;
+    while (total < size) {
+      SimFileSystem::OpenResult error = SimFileSystem::OpenResult::Ok;
+      const size_t written = files_.write(handle_, data + total, size - total, &error);
+      total += written;
+      if (error != SimFileSystem::OpenResult::Ok) {
+        lastError_ = ErrorOf(error);
+        break;
+      }
+    }
+    return total;
   }
   FileError lastError() override { return lastError_; }
   bool setWrittenTime(DosDateTime stamp) override { return files_.setTime(handle_, stamp); }
-  FileError closeAndMoveOver(std::string_view target) override {
-    return ErrorOf(files_.closeAndReplace(handle_, target));
+  FileError moveOver(std::string_view target, bool overMarked) override {
+    return ErrorOf(files_.moveOpenFile(handle_, folderKey_, LastName(target), overMarked));
+  }
+  void closeAndRemove() override {
+    files_.closeAndRemove(handle_);
+    handle_ = 0;
   }
 
  private:
   SimFileSystem& files_;
   int handle_;
+  const std::string folderKey_;
   FileError lastError_ = FileError::None;
 };
 
@@ -445,12 +474,6 @@ FolderLookup SimPlatform::specialFolder(int folder) {
   return it == specialFolders_.end() ? FolderLookup{} : it->second;
 }
 
-std::unique_ptr<PlatformFile> SimPlatform::createFileForWriting(std::string_view path) {
-  int handle = 0;
-  if (files_.openForWriting(path, &handle) != SimFileSystem::OpenResult::Ok) return nullptr;
-  return std::make_unique<SimFile>(files_, handle);
-}
-
 bool SimPlatform::createDirectory(std::string_view path) { return files_.createFolder(path); }
 
 SystemFolderTest SimPlatform::isFolderBySystemRoutine(std::string_view path) {
@@ -476,28 +499,21 @@ std::unique_ptr<PlatformReadFile> SimPlatform::openFileForReading(std::string_vi
   return std::make_unique<SimReadFile>(files_, handle);
 }
 
-std::unique_ptr<PlatformFile> SimPlatform::createFile(std::string_view path, FileError* error) {
-  int handle = 0;
-  const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle);
-  if (error) *error = ErrorOf(result);
-  if (result != SimFileSystem::OpenResult::Ok) return nullptr;
-  return std::make_unique<SimFile>(files_, handle);
-}
-
-std::unique_ptr<PlatformFile> SimPlatform::createNewFile(std::string_view path, FileError* error) {
+std::unique_ptr<PlatformFile> SimPlatform::createNewFileIn(const PlatformFolder& folder,
+                                                           std::string_view path,
+                                                           FileError* error) {
   int handle = 0;
   const SimFileSystem::OpenResult result = files_.openForWriting(path, &handle, true);
-  if (error) *error = ErrorOf(result);
+  *error = ErrorOf(result);
   if (result != SimFileSystem::OpenResult::Ok) return nullptr;
-  return std::make_unique<SimFile>(files_, handle);
-}
-
-FileError SimPlatform::replaceFile(std::string_view from, std::string_view to) {
-  return ErrorOf(files_.replace(from, to));
-}
-
-bool SimPlatform::deleteFile(std::string_view path) {
-  return files_.deleteFile(path) == SimFileSystem::OpenResult::Ok;
+  // Judged as Windows judges it, by where the new file really is.
+  const std::string& folderKey = static_cast<const SimHeldFolder&>(folder).key();
+  if (SimFileSystem::parentKey(files_.keyOf(handle)) != folderKey) {
+    files_.closeAndRemove(handle);
+    *error = FileError::LeadsElsewhere;
+    return nullptr;
+  }
+  return std::make_unique<SimFile>(files_, handle, folderKey);
 }
 
 std::unique_ptr<PlatformFolder> SimPlatform::holdFolder(std::string_view path,
@@ -520,6 +536,18 @@ std::unique_ptr<PlatformFolder> SimPlatform::holdFolder(std::string_view path,
 
 PlaceKind SimPlatform::placeInFolder(std::string_view path, const PlatformFolder& folder) {
   return KindOf(files_.placeOf(path, &static_cast<const SimHeldFolder&>(folder).key()));
+}
+
+void SimPlatform::setProgramRunning(std::string_view path, bool running) {
+  const Text program(path);
+  if (running) runningPrograms_.push_back(program);
+  else std::erase_if(runningPrograms_, [&](const Text& p) { return files_.sameFile(p, program); });
+}
+
+bool SimPlatform::programRunning(std::string_view path) {
+  for (const Text& program : runningPrograms_)
+    if (files_.sameFile(program, path)) return true;
+  return false;
 }
 
 // --- The record of the screen -----------------------------------------------

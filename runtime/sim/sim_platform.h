@@ -133,6 +133,8 @@ class SimPlatform : public Platform {
   // `ms` after its start.
   void failProgramStarts(bool fail) { programStartsFail_ = fail; }
   void setProgramRunTime(uint32_t ms) { programRunTime_ = ms; }
+  // A process of the program file at `path` runs (or no longer does).
+  void setProgramRunning(std::string_view path, bool running);
   const std::vector<ProgramStartRecord>& programStarts() const { return programStarts_; }
   // Answers the next folder dialog `afterMs` after it opened; a dialog with
   // no scripted answer is cancelled.
@@ -184,22 +186,18 @@ class SimPlatform : public Platform {
   bool onUserInterfaceThread() override { return !inStartedThread_; }
   void callOnUserInterfaceThread(PlatformCall call) override;
   FolderLookup specialFolder(int folder) override;
-  std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
   SystemFolderTest isFolderBySystemRoutine(std::string_view path) override;
   std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
                                                        FileError* error) override;
-  std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
-  std::unique_ptr<PlatformFile> createNewFile(std::string_view path, FileError* error) override;
-  bool fileExists(std::string_view path) override { return files_.fileExists(path); }
+  std::unique_ptr<PlatformFile> createNewFileIn(const PlatformFolder& folder, std::string_view path,
+                                                FileError* error) override;
   bool folderExists(std::string_view path) override { return files_.folderExists(path); }
-  bool fileRefusesCreate(std::string_view path) override { return files_.refusesCreate(path); }
-  FileError replaceFile(std::string_view from, std::string_view to) override;
-  bool deleteFile(std::string_view path) override;
   FileError lastFolderError() override;
   std::unique_ptr<PlatformFolder> holdFolder(std::string_view path, const PlatformFolder* parent,
                                              PlaceKind* kind) override;
   PlaceKind placeInFolder(std::string_view path, const PlatformFolder& folder) override;
+  bool programRunning(std::string_view path) override;
   bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
   bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,
                     bool wait, uint32_t readyTimeoutMs) override;
@@ -263,6 +261,7 @@ class SimPlatform : public Platform {
   bool programStartsFail_ = false;
   uint32_t programRunTime_ = 0;
   std::vector<ProgramStartRecord> programStarts_;
+  std::vector<Text> runningPrograms_;
   std::vector<std::pair<FolderChoice, uint32_t>> scriptedFolders_;
   std::vector<FolderDialogRecord> folderDialogs_;
 

@@ -34,8 +34,9 @@ bool SimPlatform::saveShellLink(std::string_view linkPath, const ShellLink& link
   bytes += std::to_string(kShowCommandOfLinks);
   int handle = 0;
   if (files_.openForWriting(linkPath, &handle) != SimFileSystem::OpenResult::Ok) return false;
+  SimFileSystem::OpenResult error = SimFileSystem::OpenResult::Ok;
   const size_t written =
-      files_.write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      files_.write(handle, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
   files_.close(handle);
   return written == bytes.size();
 }

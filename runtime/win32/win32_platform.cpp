@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "files_in_folder.h"
 #include "folder_dialog.h"
+#include "held_folders.h"
 #include "program_start.h"
+#include "running_programs.h"
 #include "shell_link.h"
 #include "system_paths.h"
 #include "text_convert.h"
@@ -250,10 +253,6 @@ void Win32Platform::callOnUserInterfaceThread(PlatformCall call) {
 
 FolderLookup Win32Platform::specialFolder(int folder) { return SpecialFolderPath(folder); }
 
-std::unique_ptr<PlatformFile> Win32Platform::createFileForWriting(std::string_view path) {
-  return CreateFileForWriting(path, nullptr);
-}
-
 bool Win32Platform::createDirectory(std::string_view path) {
   FileError error = FileError::None;
   const bool made = MakeDirectory(path, &error);
@@ -275,26 +274,13 @@ std::unique_ptr<PlatformReadFile> Win32Platform::openFileForReading(std::string_
   return OpenFileForReading(path, error);
 }
 
-std::unique_ptr<PlatformFile> Win32Platform::createFile(std::string_view path, FileError* error) {
-  // The files made here are temporary ones that take another's place.
-  return CreateFileForWriting(path, error, true);
+std::unique_ptr<PlatformFile> Win32Platform::createNewFileIn(const PlatformFolder& folder,
+                                                             std::string_view path,
+                                                             FileError* error) {
+  return CreateNewFileIn(folder, path, error);
 }
-
-std::unique_ptr<PlatformFile> Win32Platform::createNewFile(std::string_view path, FileError* error) {
-  return CreateNewFile(path, error);
-}
-
-bool Win32Platform::fileExists(std::string_view path) { return FileExists(path); }
 
 bool Win32Platform::folderExists(std::string_view path) { return FolderExists(path); }
-
-bool Win32Platform::fileRefusesCreate(std::string_view path) { return FileRefusesCreate(path); }
-
-FileError Win32Platform::replaceFile(std::string_view from, std::string_view to) {
-  return ReplaceFile(from, to);
-}
-
-bool Win32Platform::deleteFile(std::string_view path) { return DeleteOneFile(path); }
 
 std::unique_ptr<PlatformFolder> Win32Platform::holdFolder(std::string_view path,
                                                          const PlatformFolder* parent,
@@ -305,6 +291,8 @@ std::unique_ptr<PlatformFolder> Win32Platform::holdFolder(std::string_view path,
 PlaceKind Win32Platform::placeInFolder(std::string_view path, const PlatformFolder& folder) {
   return PlaceInFolder(path, folder);
 }
+
+bool Win32Platform::programRunning(std::string_view path) { return ProgramRunning(path); }
 
 // --- Shell links, programs, the folder dialog -------------------------------
 

@@ -59,23 +59,19 @@ class Win32Platform final : public Platform {
   void callOnUserInterfaceThread(PlatformCall call) override;
 
   FolderLookup specialFolder(int folder) override;
-  std::unique_ptr<PlatformFile> createFileForWriting(std::string_view path) override;
   bool createDirectory(std::string_view path) override;
   SystemFolderTest isFolderBySystemRoutine(std::string_view path) override;
 
   std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
                                                        FileError* error) override;
-  std::unique_ptr<PlatformFile> createFile(std::string_view path, FileError* error) override;
-  std::unique_ptr<PlatformFile> createNewFile(std::string_view path, FileError* error) override;
-  bool fileExists(std::string_view path) override;
+  std::unique_ptr<PlatformFile> createNewFileIn(const PlatformFolder& folder, std::string_view path,
+                                                FileError* error) override;
   bool folderExists(std::string_view path) override;
-  bool fileRefusesCreate(std::string_view path) override;
-  FileError replaceFile(std::string_view from, std::string_view to) override;
-  bool deleteFile(std::string_view path) override;
   FileError lastFolderError() override;
   std::unique_ptr<PlatformFolder> holdFolder(std::string_view path, const PlatformFolder* parent,
                                              PlaceKind* kind) override;
   PlaceKind placeInFolder(std::string_view path, const PlatformFolder& folder) override;
+  bool programRunning(std::string_view path) override;
 
   bool saveShellLink(std::string_view linkPath, const ShellLink& link) override;
   bool startProgram(std::string_view commandLine, std::string_view currentFolder, ShowMode show,

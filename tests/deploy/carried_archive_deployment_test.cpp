@@ -121,6 +121,7 @@ struct FaultCase {
   const char* what;
   enum { ArchiveMissing, NoSignature, Truncated, ProgramInUse, DiskFull } fault;
   FailureReason reason;
+  const char* file = "";  // the file the message names
 };
 
 class CarriedArchiveFault : public CarriedArchive, public testing::WithParamInterface<FaultCase> {};
@@ -147,7 +148,7 @@ TEST_P(CarriedArchiveFault, IsToldAndKeepsTheEarlierProgram) {
 
   ASSERT_EQ(sim.messageBoxes().size(), 1u);
   EXPECT_EQ(sim.messageBoxes()[0].model.message,
-            FailureMessage({FailedStep::Unpacking, c.reason}));
+            FailureMessage({FailedStep::Unpacking, c.reason, c.file}));
   EXPECT_EQ(shown("正在").caption, "安装失败：无法释放程序文件");
   EXPECT_EQ(*sim.files().readFile("D:\\Zorvane\\Zorvane.exe"), earlier);
   EXPECT_FALSE(sim.files().isFile(kDesktopLink));
@@ -161,8 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"archive missing", FaultCase::ArchiveMissing, FailureReason::ArchiveMissing},
         FaultCase{"no signature", FaultCase::NoSignature, FailureReason::ArchiveDamaged},
         FaultCase{"damaged central directory", FaultCase::Truncated, FailureReason::ArchiveDamaged},
-        FaultCase{"program in use", FaultCase::ProgramInUse, FailureReason::InUse},
-        FaultCase{"disk full", FaultCase::DiskFull, FailureReason::DiskFull}),
+        FaultCase{"program in use", FaultCase::ProgramInUse, FailureReason::InUse,
+                  "D:\\Zorvane\\Zorvane.exe"},
+        FaultCase{"disk full", FaultCase::DiskFull, FailureReason::DiskFull,
+                  "D:\\Zorvane\\Zorvane.exe"}),
     NamedBy<&FaultCase::what>());
 
 }  // namespace

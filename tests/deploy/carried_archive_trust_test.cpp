@@ -40,7 +40,7 @@ TEST_F(CarriedArchiveTrust, AProductFolderThatIsALinkIsNamedInTheMessage) {
 
   ASSERT_EQ(sim.messageBoxes().size(), 1u);
   const Text message = sim.messageBoxes()[0].model.message;
-  EXPECT_EQ(message, FailureMessage({FailedStep::Unpacking, FailureReason::LinkInProductFolder,
+  EXPECT_EQ(message, FailureMessage({FailedStep::Unpacking, FailureReason::LinkInProductFolder, "",
                                      "D:\\Zorvane"}));
   EXPECT_NE(message.find("D:\\Zorvane"), std::string::npos);
   EXPECT_EQ(shown("正在").caption, "安装失败：无法释放程序文件");

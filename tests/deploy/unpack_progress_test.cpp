@@ -284,39 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 kUninstaller}),
     NamedBy<&CarriedCase::what>());
 
-// An earlier copy that is read-only or hidden is replaced like any other, as
-// the unpacking replaces such copies of the archive's files.
-struct MarkedCase {
-  const char* what;
-  bool (SimFileSystem::*mark)(std::string_view path, bool marked);
-};
-
-class MarkedEarlierCopies : public UnpackProgress, public testing::WithParamInterface<MarkedCase> {};
-
-TEST_P(MarkedEarlierCopies, AreReplacedAndTheStepsGoOn) {
-  for (const char* program : {kUninstaller, kUpdateLibrary}) {
-    sim.files().putFile(program, std::vector<uint8_t>(50, 1));
-    (sim.files().*GetParam().mark)(program, true);
-  }
-  raiseAt(100);
-  runInstaller(kAt + 3000);
-
-  EXPECT_TRUE(answer);
-  EXPECT_FALSE(CurrentDeployment().failure);
-  EXPECT_TRUE(CurrentDeployment().finished);
-  EXPECT_EQ(sim.files().readFile(kUninstaller), Bytes(UninstallerImage()));
-  EXPECT_EQ(sim.files().readFile(kUpdateLibrary), Bytes(UpdateLibraryImage()));
-  for (const char* program : {kUninstaller, kUpdateLibrary})
-    EXPECT_TRUE(!sim.files().isReadOnly(program) && !sim.files().isHidden(program)) << program;
-  EXPECT_EQ(sim.files().list(kProductFolder).size(), 3u);  // nothing left beside them
-  EXPECT_TRUE(sim.files().isFile(kDesktopLink));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MarkedEarlierCopies,
-                         testing::Values(MarkedCase{"read only", &SimFileSystem::setReadOnly},
-                                         MarkedCase{"hidden", &SimFileSystem::setHidden}),
-                         NamedBy<&MarkedCase::what>());
-
 // --- The window closed during a pause --------------------------------------------------
 
 struct CloseCase {

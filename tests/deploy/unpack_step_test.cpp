@@ -68,7 +68,7 @@ TEST_F(UnpackStep, ALateWorkerIsWaitedFor) {
 struct FailureCase {
   const char* what;
   ScriptedUnpack script;
-  enum { None, ArchiveHeld, NoWorker, UpdateLibraryHeld } fault;
+  enum { None, ArchiveHeld, NoWorker, UpdateLibraryHeld, ZorvaneRuns, UninstallerALink } fault;
   const char* status;
   const char* message;
   std::vector<int32_t> raised;  // the events the handler answered
@@ -95,6 +95,15 @@ TEST_P(UnpackFailed, StopsOnTheProgressPageAndTellsWhatAndWhy) {
     case FailureCase::UpdateLibraryHeld:
       sim.files().putFile(kUpdateLibrary, {1});
       sim.files().holdOpen(kUpdateLibrary, true);
+      break;
+    case FailureCase::ZorvaneRuns:
+      sim.files().putFile(kProgram, {1});
+      sim.setProgramRunning(kProgram, true);
+      break;
+    case FailureCase::UninstallerALink:
+      sim.files().putFile("C:\\Outside\\keep.exe", {1});
+      sim.files().makeFolders(kProductFolder);
+      sim.files().makeLink(kUninstaller, "C:\\Outside\\keep.exe");
       break;
   }
   sim.answerNextMessageBox(1, 300);
@@ -133,12 +142,15 @@ TEST_P(UnpackFailed, StopsOnTheProgressPageAndTellsWhatAndWhy) {
 }
 
 ScriptedUnpack Script(std::vector<std::pair<int32_t, Text>> events, int32_t result,
-                      UnpackFailure failure) {
-  return {std::move(events), result, failure};
+                      UnpackFailure failure, Text about = {}) {
+  return {std::move(events), result, failure, std::move(about)};
 }
 
 const Text kEntry = kProgram;
 const Text kSecond = "D:\\\\Zorvane\\Zorvane.dat";
+const Text kThird = "D:\\\\Zorvane\\Zorvane.pak";
+// As the unpack step names it to the ZIP control.
+const Text kUnpackedArchive = "C:\\Users\\Tester\\AppData\\Local\\Temp\\\\tmp.zip";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnpackFailed,
@@ -165,22 +177,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
                     "无法创建安装目录。请重新运行安装程序，并选择其他安装目录。",
                     {}},
-        FailureCase{"program in use", Script({}, 0, UnpackFailure::FileInUse),
+        FailureCase{"program in use", Script({}, 0, UnpackFailure::FileInUse, kEntry),
                     FailureCase::None, "安装失败：无法释放程序文件",
-                    "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
+                    "无法将文件 Zorvane.exe 释放到安装目录。\r\n"
+                    "文件正在被其他程序使用。请关闭正在使用该文件的程序后重新运行安装程序。",
+                    {}},
+        FailureCase{"program in use while the installed Zorvane runs",
+                    Script({}, 0, UnpackFailure::FileInUse, kEntry), FailureCase::ZorvaneRuns,
+                    "安装失败：无法释放程序文件",
+                    "无法将文件 Zorvane.exe 释放到安装目录。\r\n"
                     "文件正在被其他程序使用。请关闭 Zorvane 后重新运行安装程序。",
                     {}},
+        FailureCase{"archive held by another program at the unpacking",
+                    Script({}, 0, UnpackFailure::FileInUse, kUnpackedArchive), FailureCase::None,
+                    "安装失败：无法读取安装数据",
+                    "安装程序无法读取临时文件夹中的安装数据（tmp.zip）。\r\n"
+                    "文件正在被其他程序使用。请关闭正在使用该文件的程序后重新运行安装程序。",
+                    {}},
         FailureCase{"no permission at the second entry",
-                    Script({{0, kEntry}}, 0, UnpackFailure::Denied), FailureCase::None,
+                    Script({{0, kEntry}}, 0, UnpackFailure::Denied, kSecond), FailureCase::None,
                     "安装失败：无法释放程序文件",
-                    "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
+                    "无法将文件 Zorvane.dat 释放到安装目录。\r\n"
                     "没有写入权限。请以管理员身份重新运行安装程序，或选择其他安装目录。",
                     {0}},
-        FailureCase{"disk full", Script({{0, kEntry}, {50, kSecond}}, 0, UnpackFailure::DiskFull),
+        FailureCase{"disk full",
+                    Script({{0, kEntry}, {50, kSecond}}, 0, UnpackFailure::DiskFull, kThird),
                     FailureCase::None, "安装失败：无法释放程序文件",
-                    "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
+                    "无法将文件 Zorvane.pak 释放到安装目录。\r\n"
                     "磁盘空间不足。请清理磁盘空间后重新运行安装程序。",
                     {0, 50}},
+        FailureCase{"a folder name ending in a blank",
+                    Script({}, 0, UnpackFailure::UnusableFolderName, "D:\\Games "),
+                    FailureCase::None, "安装失败：无法释放程序文件",
+                    "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
+                    "安装目录中的文件夹名“Games ”以空格或句点结尾，Windows 无法使用这样的名称。"
+                    "请重新运行安装程序，并选择其他安装目录。",
+                    {}},
         FailureCase{"entry outside the folder", Script({}, 0, UnpackFailure::UnsafeEntry),
                     FailureCase::None, "安装失败：无法释放程序文件",
                     "无法将 Zorvane 的程序文件释放到安装目录。\r\n"
@@ -190,7 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Script({{0, kEntry}, {100, kEntry}}, 1, UnpackFailure::None),
                     FailureCase::UpdateLibraryHeld, "安装失败：无法写入 Update.dll",
                     "无法写入文件 Update.dll。\r\n"
-                    "文件正在被其他程序使用。请关闭 Zorvane 后重新运行安装程序。",
+                    "文件正在被其他程序使用。请关闭正在使用该文件的程序后重新运行安装程序。",
+                    {0, 100}},
+        FailureCase{"uninstaller a link to a file outside",
+                    Script({{0, kEntry}, {100, kEntry}}, 1, UnpackFailure::None),
+                    FailureCase::UninstallerALink, "安装失败：无法写入 Uninstall.exe",
+                    "无法写入文件 Uninstall.exe。\r\n"
+                    "安装目录中的 D:\\Zorvane\\Uninstall.exe 是指向其他位置的链接，安装已停止。"
+                    "请删除该链接后重新运行安装程序，或选择其他安装目录。",
                     {0, 100}},
         FailureCase{"archive not written", Script({{0, kEntry}, {100, kEntry}}, 1,
                                                   UnpackFailure::None),
@@ -204,27 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "发生了意外错误。请重新运行安装程序。",
                     {}}),
     NamedBy<&FailureCase::what>());
-
-// A reinstallation over earlier copies of the carried programs that are
-// read-only or hidden replaces them, as the unpacking replaces the
-// archive's files, and moves on to the finish page.
-TEST_F(UnpackStep, ReadOnlyOrHiddenEarlierCarriedProgramsAreReplaced) {
-  ScriptUnpack({{{0, kEntry}, {90, kSecond}, {100, kSecond}}, 1, UnpackFailure::None});
-  sim.files().putFile(kUninstaller, {1});
-  sim.files().setReadOnly(kUninstaller, true);
-  sim.files().putFile(kUpdateLibrary, {2});
-  sim.files().setHidden(kUpdateLibrary, true);
-  installAndUnpack();
-  runInstaller(kUnpack + 4000);
-
-  EXPECT_TRUE(sim.messageBoxes().empty());
-  EXPECT_TRUE(shown("分组框EX5").shown) << "moved on to the finish page";
-  EXPECT_TRUE(sim.files().readFile(kUninstaller) == Bytes(UninstallerImage()));
-  EXPECT_TRUE(sim.files().readFile(kUpdateLibrary) == Bytes(UpdateLibraryImage()));
-  EXPECT_FALSE(sim.files().isReadOnly(kUninstaller));
-  EXPECT_FALSE(sim.files().isHidden(kUpdateLibrary));
-  EXPECT_TRUE(sim.files().isFile(kDesktopLink));
-}
 
 TEST_F(UnpackStep, AWindowClosedDuringTheDeploymentIsLeftAlone) {
   ScriptUnpack({{{0, kProgram}, {100, kProgram}}, 1, UnpackFailure::None});

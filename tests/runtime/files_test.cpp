@@ -89,28 +89,31 @@ TEST_F(Files, AWriteThatFailsLeavesTheEarlierFileWholeAndNothingBesideIt) {
   EXPECT_EQ(sim.files().list("C:\\Data").size(), 3u);
 }
 
-// The temporary names beside a file: the first one taken before the write,
-// the second made by another program just after the write found it free.
-// The write takes a third, and both files stay as they were; in both forms.
+// The temporary names beside an earlier file: the first one taken before
+// the write, the second made by another program just after the write found
+// it free. The write takes a third, and both files stay as they were; in
+// both forms.
 TEST_F(Files, FilesUnderTheTemporaryNamesAreLeftAloneEvenOneMadeMeanwhile) {
-  for (const char* name : {"C:\\Data\\kept.bin", "C:\\Data\\replaced.bin"}) {
-    sim.files().putFile(JoinTexts({name, ".~1"}), {9, 9});
-    sim.files().makeFileOnNextWriteOpen(JoinTexts({name, ".~2"}), {8});
-  }
+  sim.files().putFile("C:\\Data\\kept.bin", {7});
+  sim.files().putFile("C:\\Data\\~zorvane1.tmp", {9, 9});
   bool kept = false, replaced = false;
   inProgram([&] {
+    sim.files().makeFileOnNextWriteOpen("C:\\Data\\~zorvane2.tmp", {8});
     kept = WriteBytesToFile("C:\\Data\\kept.bin", kBlock);
+    sim.files().putFile("C:\\Data\\replaced.bin", {7});
+    sim.files().setReadOnly("C:\\Data\\replaced.bin", true);
+    sim.files().makeFileOnNextWriteOpen("C:\\Data\\~zorvane3.tmp", {6});
     replaced = WriteBytesReplacingFile("C:\\Data\\replaced.bin", kBlock);
   });
   EXPECT_TRUE(kept);
   EXPECT_TRUE(replaced);
   using Bytes = std::optional<std::vector<uint8_t>>;
-  for (const char* name : {"C:\\Data\\kept.bin", "C:\\Data\\replaced.bin"}) {
-    EXPECT_EQ(sim.files().readFile(JoinTexts({name, ".~1"})), (Bytes{{9, 9}})) << name;
-    EXPECT_EQ(sim.files().readFile(JoinTexts({name, ".~2"})), (Bytes{{8}})) << name;
+  EXPECT_EQ(sim.files().readFile("C:\\Data\\~zorvane1.tmp"), (Bytes{{9, 9}}));
+  EXPECT_EQ(sim.files().readFile("C:\\Data\\~zorvane2.tmp"), (Bytes{{8}}));
+  EXPECT_EQ(sim.files().readFile("C:\\Data\\~zorvane3.tmp"), (Bytes{{6}}));
+  for (const char* name : {"C:\\Data\\kept.bin", "C:\\Data\\replaced.bin"})
     EXPECT_EQ(sim.files().readFile(name), (Bytes{{1, 2, 3, 4, 5}})) << name;
-  }
-  EXPECT_EQ(sim.files().list("C:\\Data").size(), 6u);
+  EXPECT_EQ(sim.files().list("C:\\Data").size(), 5u);
 }
 
 class UnnamedFolders : public Files, public testing::WithParamInterface<UnnamedFolderCase> {};
@@ -159,14 +162,19 @@ class SimBench : public file_cases::Bench {
   }
   void setReadOnly(const Text& path) override { files_.setReadOnly(path, true); }
   void setHidden(const Text& path) override { files_.setHidden(path, true); }
-  void holdOpen(const Text& path) override {
-    files_.holdOpen(path, true);
-    held_.push_back(path);
+  void holdOpen(const Text& path, bool sharingAll) override {
+    files_.holdOpen(path, true, sharingAll);
+    held_.emplace_back(path, sharingAll);
   }
   void releaseHolds() override {
-    for (const Text& path : held_) files_.holdOpen(path, false);
+    for (const auto& [path, sharingAll] : held_) files_.holdOpen(path, false, sharingAll);
     held_.clear();
   }
+  void makeLink(const Text& path, const Text& target) override { files_.makeLink(path, target); }
+  void makeHardLink(const Text& path, const Text& target) override {
+    files_.makeHardLink(path, target);
+  }
+  bool isReadOnly(const Text& path) override { return files_.isReadOnly(path); }
   std::optional<std::vector<uint8_t>> readFile(const Text& path) override {
     return files_.readFile(path);
   }
@@ -177,7 +185,7 @@ class SimBench : public file_cases::Bench {
 
  private:
   SimFileSystem& files_;
-  std::vector<Text> held_;
+  std::vector<std::pair<Text, bool>> held_;
 };
 
 class WriteBytes : public Files, public testing::WithParamInterface<file_cases::WriteCase> {};

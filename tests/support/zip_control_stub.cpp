@@ -9,6 +9,7 @@ ScriptedUnpack g_script;
 std::vector<UnpackCall> g_calls;
 Text g_lastPath;
 UnpackFailure g_failure = UnpackFailure::None;
+Text g_failurePath;
 constexpr int kProgressEvent = 1;
 }  // namespace
 
@@ -21,6 +22,7 @@ void ResetZipControlStub() {
   g_calls.clear();
   g_lastPath.clear();
   g_failure = UnpackFailure::None;
+  g_failurePath.clear();
 }
 
 int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view destination,
@@ -38,10 +40,12 @@ int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view
     // meanwhile: no further entry, and no failure.
     if (!goOn || !WindowExists(zip.window)) {
       g_failure = UnpackFailure::None;
+      g_failurePath.clear();
       return 1;
     }
   }
   g_failure = g_script.failure;
+  g_failurePath = g_script.failurePath;
   return g_script.result;
 }
 
@@ -49,4 +53,4 @@ Text GetLastUnpackedPath(ControlRef) { return g_lastPath; }
 
 UnpackFailure LastUnpackFailure() { return g_failure; }
 
-Text LastUnpackFailurePath() { return {}; }
+Text LastUnpackFailurePath() { return g_failurePath; }

@@ -14,6 +14,7 @@ struct ScriptedUnpack {
   std::vector<std::pair<int32_t, Text>> events;  // value, full path last written
   int32_t result = 1;
   UnpackFailure failure = UnpackFailure::None;
+  Text failurePath;  // what the failure is about
 };
 
 struct UnpackCall {

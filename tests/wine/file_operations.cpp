@@ -103,10 +103,48 @@ class WindowsBench : public file_cases::Bench {
   void setHidden(const Text& path) override {
     SetFileAttributesW(WideFromText(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
   }
-  void holdOpen(const Text& path) override {
-    HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  void holdOpen(const Text& path, bool sharingAll) override {
+    const DWORD share = sharingAll ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0;
+    HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_READ | GENERIC_WRITE, share,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) held_.push_back(file);
+  }
+  void makeLink(const Text& path, const Text& target) override {
+    if (!UnderWine()) {
+      const bool folder = isFolder(target);
+      CreateSymbolicLinkW(WideFromText(path).c_str(), WideFromText(target).c_str(),
+                          (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
+                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+      return;
+    }
+    // Wine makes no symbolic links itself, but starts Unix programs: ln
+    // makes one, relative to the link's folder (both lie below the root).
+    const std::wstring link = WideFromText(path), to = WideFromText(target);
+    const std::wstring folder = FolderOf(link), base = WideFromText(root_);
+    std::wstring up;
+    for (size_t at = folder.find(L'\\', base.size()); at != std::wstring::npos;
+         at = folder.find(L'\\', at + 1))
+      up += L"../";
+    std::wstring relative = up + to.substr(base.size() + 1);
+    for (wchar_t& c : relative)
+      if (c == L'\\') c = L'/';
+    std::wstring command = L"ln -s \"" + relative + L"\" \"" + link.substr(folder.size() + 1) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &process)) {
+      WaitForSingleObject(process.hProcess, 10000);
+      CloseHandle(process.hProcess);
+      CloseHandle(process.hThread);
+    }
+  }
+  void makeHardLink(const Text& path, const Text& target) override {
+    CreateHardLinkW(WideFromText(path).c_str(), WideFromText(target).c_str(), nullptr);
+  }
+  bool isReadOnly(const Text& path) override {
+    const DWORD attributes = GetFileAttributesW(WideFromText(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
   }
   void releaseHolds() override {
     for (HANDLE file : held_) CloseHandle(file);

@@ -178,6 +178,7 @@ const char* FailureName(UnpackFailure failure) {
     case UnpackFailure::DiskFull: return "DiskFull";
     case UnpackFailure::UnsafeEntry: return "UnsafeEntry";
     case UnpackFailure::LinkInDestination: return "LinkInDestination";
+    case UnpackFailure::UnusableFolderName: return "UnusableFolderName";
     case UnpackFailure::Other: return "Other";
   }
   return "?";

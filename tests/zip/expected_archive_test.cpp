@@ -105,11 +105,12 @@ TEST(ExpectedArchive, NobodyWritesReplacesOrDeletesItWhileItIsRead) {
   int tries = 0;
   ZipEvents().during = [&](int) {
     ++tries;
+    using R = SimFileSystem::OpenResult;
+    int handle = 0;
+    EXPECT_EQ(sim.files().openForWriting(kArchive, &handle), R::InUse);
+    EXPECT_EQ(sim.files().replace("C:\\Temp\\planted.zip", kArchive), R::InUse);
+    EXPECT_EQ(sim.files().deleteFile(kArchive), R::InUse);
     FileError error = FileError::None;
-    EXPECT_FALSE(sim.createFile(kArchive, &error));
-    EXPECT_EQ(error, FileError::InUse);
-    EXPECT_EQ(sim.replaceFile("C:\\Temp\\planted.zip", kArchive), FileError::InUse);
-    EXPECT_FALSE(sim.deleteFile(kArchive));
     uint8_t byte = 0;
     std::unique_ptr<PlatformReadFile> reader = sim.openFileForReading(kArchive, &error);
     ASSERT_TRUE(reader);
@@ -118,7 +119,8 @@ TEST(ExpectedArchive, NobodyWritesReplacesOrDeletesItWhileItIsRead) {
   EXPECT_EQ(RunUnpack(sim, PlainZip, kArchive, kProduct, BlockOf(carried)).result, 1);
   EXPECT_EQ(tries, 3);
   EXPECT_EQ(sim.files().readFile(kArchive), carried);
-  EXPECT_TRUE(sim.deleteFile(kArchive)) << "let go once the call returned";
+  EXPECT_EQ(sim.files().deleteFile(kArchive), SimFileSystem::OpenResult::Ok)
+      << "let go once the call returned";
 }
 
 }  // namespace

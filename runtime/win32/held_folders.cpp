@@ -1,0 +1,113 @@
+#include "held_folders.h"
+
+#include "text_convert.h"
+
+namespace {
+
+// The last name of a path, separators at its end left out; by whole
+// characters, so that a trail byte 0x5C ends no name.
+std::wstring LastNameOf(std::string_view path) {
+  size_t start = 0, end = 0;  // the last name seen
+  bool inName = false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const bool separator = path[i] == '\\' || path[i] == '/';
+    if (!separator && !inName) start = i;
+    inName = !separator;
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
+    if (inName) end = i + 1;
+  }
+  return WideFromText(path.substr(start, end - start));
+}
+
+PlaceKind KindOfOpenError(DWORD code) {
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? PlaceKind::Missing
+                                                                       : PlaceKind::Failed;
+}
+
+}  // namespace
+
+std::wstring Win32HeldFolder::finalPathOfName(std::string_view path) const {
+  std::wstring expected = finalPath_;
+  if (!expected.empty() && expected.back() != L'\\') expected += L'\\';
+  return expected + LastNameOf(path);
+}
+
+// NT names need no drive letter, so every volume has one.
+std::wstring FinalPathOf(HANDLE handle) {
+  constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_NT;
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, kFlags);
+  if (length >= MAX_PATH) {
+    path.assign(length, L'\0');
+    const DWORD needed = length;
+    length = GetFinalPathNameByHandleW(handle, path.data(), needed, kFlags);
+    if (length >= needed) length = 0;
+  }
+  path.resize(length);
+  return path;
+}
+
+bool SamePlace(const std::wstring& a, const std::wstring& b) {
+  return !a.empty() &&
+         CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+PlaceKind Judge(HANDLE handle, std::string_view path, const Win32HeldFolder& folder) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return PlaceKind::Failed;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return PlaceKind::Link;
+  const bool isFolder = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+  // Another name of the file may lie anywhere: what is done to the file
+  // here (its marks cleared, say) is done there too.
+  if (!isFolder && info.nNumberOfLinks > 1) return PlaceKind::Link;
+  const std::wstring finalPath = FinalPathOf(handle);
+  if (finalPath.empty() || folder.finalPath().empty()) return PlaceKind::Failed;
+  if (!SamePlace(finalPath, folder.finalPathOfName(path))) return PlaceKind::Link;
+  return isFolder ? PlaceKind::Folder : PlaceKind::File;
+}
+
+std::unique_ptr<PlatformFolder> HoldFolder(std::string_view path, const PlatformFolder* parent,
+                                           PlaceKind* kind) {
+  *kind = PlaceKind::Failed;
+  if (path.empty()) return nullptr;
+  // The share mode counts only for a handle that may read the folder's
+  // list; sharing no deleting keeps the folder from being renamed.
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (parent ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE handle = CreateFileW(WideFromText(path).c_str(),
+                              FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *kind = KindOfOpenError(GetLastError());
+    return nullptr;
+  }
+  std::wstring finalPath = FinalPathOf(handle);
+  if (parent) {
+    // Only this machine makes the folders it is handed back.
+    *kind = Judge(handle, path, *static_cast<const Win32HeldFolder*>(parent));
+  } else {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info) || finalPath.empty()) *kind = PlaceKind::Failed;
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) *kind = PlaceKind::Folder;
+    else *kind = PlaceKind::File;
+  }
+  if (*kind != PlaceKind::Folder) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return std::make_unique<Win32HeldFolder>(handle, std::move(finalPath));
+}
+
+PlaceKind PlaceInFolder(std::string_view path, const PlatformFolder& folder) {
+  if (path.empty()) return PlaceKind::Failed;
+  // Looked at only: every sharing allowed, the link itself opened.
+  HANDLE handle = CreateFileW(WideFromText(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return KindOfOpenError(GetLastError());
+  const PlaceKind kind = Judge(handle, path, static_cast<const Win32HeldFolder&>(folder));
+  CloseHandle(handle);
+  return kind;
+}
