@@ -4,6 +4,8 @@
 // read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "tests/support/case_names.h"
@@ -92,6 +94,39 @@ TEST(ExpectedArchive, AMissingOneIsStillMissing) {
   const UnpackOutcome outcome = RunUnpack(sim, PlainZip, kArchive, kProduct, BlockOf(carried));
   EXPECT_EQ(outcome.result, -1);
   EXPECT_EQ(outcome.failure, UnpackFailure::ArchiveMissing);
+}
+
+// Once the file is found to be the expected bytes, the entries are read from
+// those bytes: a program that no sharing holds back (a Unix process under
+// Wine) rewriting a name deep in the directory meanwhile changes nothing that
+// is written.
+TEST(ExpectedArchive, ALaterChangeOfTheFileReachesNoEntry) {
+  SimPlatform sim;
+  ResetZipLog();
+  std::vector<ZipEntry> entries = {
+      {.name = "a-folder-with-a-rather-long-name/", .data = {}, .method = 0}};
+  char name[64];
+  for (int i = 0; i < 3000; ++i) {
+    std::snprintf(name, sizeof name, "a-folder-with-a-rather-long-name/file-%04d.txt", i);
+    entries.push_back({.name = name, .data = BytesOf("x"), .method = 0});
+  }
+  const Bytes carried = MakeZip(entries);
+  sim.files().putFile(kArchive, carried);
+  // The last directory record's name, well past what a reader keeps of it.
+  const std::string last = "file-2999.txt";
+  const auto at = std::search(carried.rbegin(), carried.rend(), last.rbegin(), last.rend());
+  ASSERT_NE(at, carried.rend());
+  const uint64_t offset = static_cast<uint64_t>(carried.rend() - at) - last.size();
+  ZipEvents().during = [&](int index) {
+    if (index == 0) {
+      EXPECT_TRUE(sim.files().overwrite(kArchive, offset, BytesOf("evil-2999.txt")));
+    }
+  };
+  const UnpackOutcome outcome = RunUnpack(sim, PlainZip, kArchive, kProduct, BlockOf(carried));
+  EXPECT_EQ(outcome.result, 1);
+  const Text folder = "D:\\Zorvane\\a-folder-with-a-rather-long-name\\";
+  EXPECT_TRUE(sim.files().isFile(folder + "file-2999.txt"));
+  EXPECT_FALSE(sim.files().isFile(folder + "evil-2999.txt"));
 }
 
 // What the unpacking checked is what it reads to the end: the one open file

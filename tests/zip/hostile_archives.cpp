@@ -85,7 +85,9 @@ std::vector<HostileArchive> HostileArchives() {
       UnsafeName("empty name", ""),
       // Code page 936 that is not well formed, or hides a separator.
       UnsafeName("lone lead byte at the end", "a\x81"),
-      UnsafeName("lead byte before a slash", "\x81/../../evil.txt"),
+      // Refused by the trail-byte check alone: read as one character, the
+      // lead byte would swallow the separator that the conversion gives back.
+      UnsafeName("lead byte before a slash", "\x81/evil.txt"),
       UnsafeName("byte ff", "\xff.txt"),
       UnsafeName("trail byte 5c before two dots", "\x81\x5c..\\evil.txt"),
   };

@@ -87,7 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(f.makeLink("D:\\Zorvane\\sub", kOutside));
                    }
                  },
-                 {0}, "D:\\Zorvane\\sub"}),
+                 {0}, "D:\\Zorvane\\sub"},
+        // Another user may make the new, empty folder a mount point while it
+        // is held: its first file, made by its path, would land there.
+        LinkCase{"a held folder made a mount point before its first file",
+                 [](SimFileSystem&) {},
+                 [](SimFileSystem& f, int index) {
+                   if (index == 1) {
+                     EXPECT_TRUE(f.makeMountPoint("D:\\Zorvane\\sub", kOutside));
+                   }
+                 },
+                 {0, 33}, "D:\\Zorvane\\sub"}),
     NamedBy<&LinkCase::what>());
 
 // The user's choice, the folder above the product folder, may be a link.
@@ -126,6 +136,30 @@ TEST(ProductFolder, ItsFoldersCannotBeSwappedWhileTheCallRuns) {
   EXPECT_EQ(sim.files().readFile("D:\\Zorvane\\sub\\planted.txt"), BytesOf("planted"));
   EXPECT_TRUE(sim.files().list(kOutside).empty());
   EXPECT_EQ(sim.files().renameFolder("D:\\Zorvane", "D:\\Moved"), R::Ok) << "let go at the end";
+}
+
+// Windows drops a blank or a dot at the end of a name: the folders made
+// would not be the ones named, and their final paths would look like links.
+// Such a name is refused, and named, before anything is made.
+TEST(ProductFolder, ANameEndingInABlankOrADotIsRefusedBeforeAnythingIsMade) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"D:\\Games \\Zorvane\\", "D:\\Games "},
+      {"D:\\Games\\v1.\\\\Zorvane\\", "D:\\Games\\v1."},
+      {"D:\\Games\\Zorvane.\\", "D:\\Games\\Zorvane."},
+  };
+  for (const auto& [destination, named] : cases) {
+    SimPlatform sim;
+    ResetZipLog();
+    sim.files().putFile(kArchive, ProductArchive());
+    sim.files().makeFolders("D:\\Games");
+    const auto before = sim.files().snapshot();
+    const UnpackOutcome outcome = RunUnpack(sim, PlainZip, kArchive, destination);
+    EXPECT_EQ(outcome.result, 0) << destination;
+    EXPECT_EQ(outcome.failure, UnpackFailure::UnusableFolderName) << destination;
+    EXPECT_EQ(outcome.failurePath, named) << destination;
+    EXPECT_TRUE(outcome.values.empty()) << destination;
+    EXPECT_TRUE(sim.files().snapshot() == before) << destination << ": something was made";
+  }
 }
 
 // Folder names step by whole characters: 乗 is 0x81 0x5C, whose second

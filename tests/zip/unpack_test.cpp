@@ -192,6 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
                    }()},
                   Entry("b.txt", BytesOf("second"))},
                  {}},
+        // Each call takes a whole buffer of empty blocks and gives nothing
+        // yet: no stream cut short.
+        FormCase{"deflated after more empty stored blocks than one buffer holds",
+                 {{.name = "a.txt", .data = BytesOf("after the empty blocks"), .payload = [] {
+                     Bytes packed;
+                     for (int i = 0; i < 60000; ++i) packed.insert(packed.end(), {0, 0, 0, 0xFF, 0xFF});
+                     const Bytes data = Deflate(BytesOf("after the empty blocks"));
+                     packed.insert(packed.end(), data.begin(), data.end());
+                     return packed;
+                   }()}},
+                 {}},
         FormCase{"folders with missing parents",
                  {Entry("a/b/c/", {}, 0), Entry("a/b/c/x.txt", BytesOf("deep"))}, {}}),
     NamedBy<&FormCase::what>());
