@@ -32,18 +32,30 @@ std::wstring Win32HeldFolder::finalPathOfName(std::string_view path) const {
   return expected + LastNameOf(path);
 }
 
-// NT names need no drive letter, so every volume has one.
-std::wstring FinalPathOf(HANDLE handle) {
-  constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_NT;
+namespace {
+
+std::wstring FinalPathOf(HANDLE handle, DWORD flags) {
   std::wstring path(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, kFlags);
+  DWORD length = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, flags);
   if (length >= MAX_PATH) {
     path.assign(length, L'\0');
     const DWORD needed = length;
-    length = GetFinalPathNameByHandleW(handle, path.data(), needed, kFlags);
+    length = GetFinalPathNameByHandleW(handle, path.data(), needed, flags);
     if (length >= needed) length = 0;
   }
   path.resize(length);
+  return path;
+}
+
+}  // namespace
+
+std::wstring FinalPathOf(HANDLE handle) {
+  // NT names need no drive letter, so every volume on Windows has one. Wine
+  // gives none for a Unix mount that no device stands for; the drive
+  // letter's form names those, and both ends of a comparison on one volume
+  // take the same form.
+  std::wstring path = FinalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+  if (path.empty()) path = FinalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   return path;
 }
 

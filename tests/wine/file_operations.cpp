@@ -5,7 +5,11 @@
 // their short form, shell links, program starts, the system's folder test
 // and each thread's own last folder error.
 //
-//   file_operations.exe ROOT     every file it makes lies below ROOT
+//   file_operations.exe ROOT REQUESTS [SMALL]
+//       every file it makes lies below ROOT; REQUESTS is the folder that the
+//       server of tests/wine/unix_requests.py watches (for symbolic links,
+//       which Wine cannot make); SMALL is the root of a small disk of its
+//       own, to be filled
 //   file_operations.exe --mark FILE   (child mode) writes its own path to FILE
 //   file_operations.exe --where FILE  (child mode) writes its current folder
 //
@@ -27,10 +31,12 @@
 #include "runtime/win32/win32_platform.h"
 #include "tests/runtime/file_cases.h"
 #include "tests/wine/saved_link.h"
+#include "tests/wine/unix_request.h"
 
 namespace {
 
 int g_passed = 0, g_failed = 0, g_left = 0;
+std::wstring g_requests;  // the folder of the Unix commands' server
 
 void Report(const char* what, const file_cases::Failures& failures) {
   if (failures.empty()) {
@@ -117,27 +123,18 @@ class WindowsBench : public file_cases::Bench {
                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
       return;
     }
-    // Wine makes no symbolic links itself, but starts Unix programs: ln
-    // makes one, relative to the link's folder (both lie below the root).
+    // Wine makes no symbolic links itself: ln makes one, relative to the
+    // link's folder (both lie below the root, on Wine's drive Z:).
     const std::wstring link = WideFromText(path), to = WideFromText(target);
     const std::wstring folder = FolderOf(link), base = WideFromText(root_);
-    std::wstring up;
+    std::wstring relative;
     for (size_t at = folder.find(L'\\', base.size()); at != std::wstring::npos;
          at = folder.find(L'\\', at + 1))
-      up += L"../";
-    std::wstring relative = up + to.substr(base.size() + 1);
+      relative += L"../";
+    relative += to.substr(base.size() + 1);
     for (wchar_t& c : relative)
       if (c == L'\\') c = L'/';
-    std::wstring command = L"ln -s \"" + relative + L"\" \"" + link.substr(folder.size() + 1) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       folder.c_str(), &startup, &process)) {
-      WaitForSingleObject(process.hProcess, 10000);
-      CloseHandle(process.hProcess);
-      CloseHandle(process.hThread);
-    }
+    RunUnixCommand(g_requests, {L"ln", L"-s", relative, UnixPathOf(link)});
   }
   void makeHardLink(const Text& path, const Text& target) override {
     CreateHardLinkW(WideFromText(path).c_str(), WideFromText(target).c_str(), nullptr);
@@ -425,6 +422,48 @@ void CheckFolderErrorsPerThread(Win32Platform& platform, const Text& root) {
   Report("lastFolderError is each thread's own", failures);
 }
 
+// A disk with room for part of the block: the write goes on after the short
+// count the system gives as the disk fills, until the system says it is
+// full; an earlier file stays whole and nothing stays beside it.
+void CheckFullDisk(const std::wstring& small) {
+  file_cases::Failures failures;
+  const std::optional<Text> folder = TextFromWide(small);
+  ULARGE_INTEGER free{};
+  if (!folder || !GetDiskFreeSpaceExW(small.c_str(), &free, nullptr, nullptr)) {
+    Report("a full disk is DiskFull, and keeps the earlier file", {"the small disk is not there"});
+    return;
+  }
+  WindowsBench bench(*folder);
+  bench.putFile(*folder + "\\old.bin", file_cases::kOld);
+  const std::vector<uint8_t> block(static_cast<size_t>(free.QuadPart) + (1u << 20), 0x5A);
+  const ByteBlock bytes{block.data(), block.size()};
+  for (const char* name : {"old.bin", "new.bin"}) {
+    for (bool replacing : {false, true}) {
+      const Text path = *folder + "\\" + name;
+      FileError why = FileError::None;
+      const bool written =
+          replacing ? WriteBytesReplacingFile(path, bytes, &why) : WriteBytesToFile(path, bytes, &why);
+      const std::string what = std::string(name) + (replacing ? " replacing" : "");
+      file_cases::Expect(failures, !written, what + ": written");
+      file_cases::Expect(failures, why == FileError::DiskFull,
+                         what + ": " + file_cases::ErrorName(why) + ", not DiskFull");
+    }
+  }
+  file_cases::Expect(failures, bench.readFile(*folder + "\\old.bin") == file_cases::kOld,
+                     "the earlier file changed");
+  WIN32_FIND_DATAW found;
+  int files = 0;
+  HANDLE search = FindFirstFileW((small + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  file_cases::Expect(failures, files == 1, "left beside it: " + std::to_string(files - 1));
+  Report("a full disk is DiskFull, and keeps the earlier file", failures);
+}
+
 // Child mode: leaves a file naming the program that ran (`--mark`) or its
 // current folder (`--where`).
 int WriteMark(const wchar_t* path, bool currentFolder) {
@@ -444,10 +483,11 @@ int WriteMark(const wchar_t* path, bool currentFolder) {
 int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wstring(argv[1]) == L"--mark") return WriteMark(argv[2], false);
   if (argc == 3 && std::wstring(argv[1]) == L"--where") return WriteMark(argv[2], true);
-  if (argc != 2) {
-    std::fputs("usage: file_operations.exe ROOT\n", stderr);
+  if (argc != 3 && argc != 4) {
+    std::fputs("usage: file_operations.exe ROOT REQUESTS [SMALL]\n", stderr);
     return 2;
   }
+  g_requests = argv[2];
   // Every path below the root holds a blank and Chinese characters.
   const std::wstring root = std::wstring(argv[1]) + L"\\\u6587\u4EF6 \u6D4B\u8BD5";
   std::optional<Text> rootText = TextFromWide(root), plainRoot = TextFromWide(argv[1]);
@@ -468,6 +508,9 @@ int wmain(int argc, wchar_t** argv) {
     CheckProgramStartFolder(*rootText);
     CheckFolderTest(platform, *rootText);
     CheckFolderErrorsPerThread(platform, *rootText);
+    if (argc == 4) CheckFullDisk(argv[3]);
+    else if (Runs("a full disk is DiskFull, and keeps the earlier file", "no small disk was given"))
+      Report("a full disk is DiskFull, and keeps the earlier file", {"no small disk was given"});
   }
   OleUninitialize();
   std::printf("%d passed, %d failed", g_passed, g_failed);

@@ -2,9 +2,10 @@
 """The cases of the unpacking's Wine test, made with Python's own zipfile so
 that our reader meets archives that another writer made.
 
-  unpack_cases.py make --work DIR --drive-c PATH
+  unpack_cases.py make --work DIR --drive-c PATH --requests FOLDER
       writes DIR/archives/, DIR/references/ (what each destination must hold
-      afterwards) and DIR/cases.txt, which unpack_tool.exe runs
+      afterwards) and DIR/cases.txt, which unpack_tool.exe runs; FOLDER is
+      where tests/wine/unix_requests.py serves the cases' Unix steps
   unpack_cases.py snapshot --out FILE [--tree DIR]... [--top DIR]...
       lists every path below each --tree folder and the names in each --top one
   unpack_cases.py check-escapes --work DIR --drive-c PATH --before FILE --after FILE
@@ -12,6 +13,9 @@ that our reader meets archives that another writer made.
       hostile entry anywhere
   unpack_cases.py check-links --work DIR --drive-c PATH
       reads every link of the cases back with lnkinfo: target and description
+  unpack_cases.py rewrite --archive FILE --old NAME --new NAME
+      rewrites the last NAME stored in FILE, in place, as another program
+      that no sharing holds back would (run by unpack_tool.exe meanwhile)
 
 Entry names are stored as code page 936 bytes, as the installer's archive
 holds them; "誠" (D5 5C) and "籠" (BB 5C) end in the byte of "\\".
@@ -33,6 +37,9 @@ PRODUCT = INSTALL_ROOT + "\\产品 目录\\"
 # Every hostile entry's name holds this word, so that a file of one is
 # found wherever it landed.
 ESCAPE_MARK = "escape"
+# The folders outside the destinations that links lead to; each holds a
+# read-only keep.txt that must stay as it is.
+OUTSIDE = "\\外面 %d"
 
 
 class Cp936Info(zipfile.ZipInfo):
@@ -139,8 +146,9 @@ def understate_size(archive, name, size):
 
 
 class Cases:
-    def __init__(self, work):
+    def __init__(self, work, requests):
         self.work = work
+        self.requests = requests
         self.lines = []
         self.states = {}  # destination -> {relative path: bytes or None for a folder}
         self.count = 0
@@ -148,11 +156,15 @@ class Cases:
         os.makedirs(os.path.join(work, "references"), exist_ok=True)
 
     def unpack(self, what, entries, destination, archive=None, written=None,
-               result=1, failure="None", missing=False, existing=None, failure_path=None):
+               result=1, failure="None", missing=False, existing=None, failure_path=None,
+               during=(), after=None):
         """One unpacking: `written` entries of `entries` reach the
         destination (all of them by default), which held `existing` (relative
-        path: bytes, None for a folder) before. `failure_path` is the path
-        the failure names."""
+        path: bytes, None for a folder) before, or holds `after` when given.
+        `failure_path` is the path the failure names. Each of `during` is
+        (event index, exit code, program, arguments...), run meanwhile;
+        "{archive}" and "{archive_unix}" in its arguments name the archive;
+        the program "unix" runs the arguments as a Unix command."""
         self.count += 1
         path = os.path.join(self.work, "archives", "%02d.zip" % self.count)
         if not missing:
@@ -168,6 +180,9 @@ class Cases:
             events.append((value(i, len(entries)), joined + relative))
         if written == len(entries) and result == 1:
             events.append((100, events[-1][1] if events else ""))
+        if after is not None:
+            state.clear()
+            state.update(after)
         reference = os.path.join(self.work, "references", "%02d" % self.count)
         os.makedirs(reference)
         for relative, data in state.items():
@@ -182,6 +197,10 @@ class Cases:
                   windows_of(reference)]
         self.lines.append("\t".join(fields + ([failure_path] if failure_path else [])))
         self.lines += ["event\t%d\t%s" % e for e in events]
+        names = {"archive": windows_of(path), "archive_unix": path}
+        for index, code, program, *arguments in during:
+            self.lines.append("\t".join(["during", str(index), str(code), program] +
+                                        [a.format(**names) for a in arguments]))
 
     def folder(self, what, path):
         self.lines.append("\t".join(["folder", what, path]))
@@ -195,6 +214,7 @@ class Cases:
     def write(self):
         with open(os.path.join(self.work, "cases.txt"), "w", encoding="utf-8", newline="\n") as f:
             f.write("# Made by unpack_cases.py make; run by unpack_tool.exe.\n")
+            f.write("requests\t%s\n" % windows_of(self.requests))
             f.write("\n".join(self.lines) + "\n")
 
 
@@ -218,7 +238,7 @@ HOSTILE_NAMES = [
 
 def make(args):
     work, drive_c = args.work, args.drive_c
-    c = Cases(work)
+    c = Cases(work, args.requests)
 
     exe = mixed_bytes(1, 300_000)
     uninstaller = mixed_bytes(2, 120_000)
@@ -281,10 +301,11 @@ def make(args):
     # which Wine follows. None is followed, nothing is written through one,
     # and the failure names it.
     def outside(k):
-        folder = unix_of(INSTALL_ROOT + "\\外面 %d" % k, drive_c)
+        folder = unix_of(INSTALL_ROOT + OUTSIDE % k, drive_c)
         os.makedirs(folder)
         with open(os.path.join(folder, "keep.txt"), "wb") as f:
             f.write(b"kept")
+        os.chmod(os.path.join(folder, "keep.txt"), 0o444)  # read-only, as Wine reads it
         return folder
 
     def linked(path, target):
@@ -307,6 +328,61 @@ def make(args):
     c.unpack("a file in it a link", [entry("Zorvane.exe", b"not written through")], file_link,
              written=0, result=0, failure="LinkInDestination",
              existing={"Zorvane.exe": b"kept"}, failure_path=file_link + "\\Zorvane.exe")
+
+    # A hard link and a link to nothing at an entry's name: neither is
+    # replaced, and the read-only file outside keeps its mark.
+    hard_link = INSTALL_ROOT + "\\链接 硬"
+    os.makedirs(unix_of(hard_link, drive_c))
+    os.link(os.path.join(outside(4), "keep.txt"), unix_of(hard_link + "\\Zorvane.exe", drive_c))
+    c.unpack("a file in it a hard link to a file outside", [entry("Zorvane.exe", b"not written")],
+             hard_link, written=0, result=0, failure="LinkInDestination",
+             existing={"Zorvane.exe": b"kept"}, failure_path=hard_link + "\\Zorvane.exe")
+    dangling = INSTALL_ROOT + "\\链接 悬空"
+    linked(dangling + "\\Zorvane.exe", os.path.join(outside(5), "escape-dangling.txt"))
+    c.unpack("a file in it a link that leads nowhere", [entry("Zorvane.exe", b"not written")],
+             dangling, written=0, result=0, failure="LinkInDestination",
+             failure_path=dangling + "\\Zorvane.exe")
+
+    # Another program swaps a folder that the unpacking holds for a link, as
+    # a Unix process can under Wine (on Windows the hold stops it): the next
+    # file would land where the link leads; it is taken away again at once.
+    swapped = INSTALL_ROOT + "\\交换 目录"
+    swap_out = outside(6)
+    unix_swapped = unix_of(swapped, drive_c)
+    c.unpack("a held folder swapped for a link during the unpacking",
+             [folder("h1/"), entry("h1/a.txt", b"a"), entry("h1/escape-swap-b.txt", b"b"),
+              entry("h1/escape-swap-c.txt", b"c")],
+             swapped, written=2, result=0, failure="LinkInDestination",
+             failure_path=swapped + "\\h1",
+             during=[(1, 0, "unix", "sh", "-c", "mv '%s/h1' '%s/h1.moved' && ln -s '%s' '%s/h1'"
+                      % (unix_swapped, unix_swapped, swap_out, unix_swapped))],
+             after={"h1": None, "h1\\keep.txt": b"kept", "h1.moved": None,
+                    "h1.moved\\a.txt": b"a"})
+
+    # While the unpacking holds the archive and its folders, another Wine
+    # process can neither write, move nor delete the archive, nor move or
+    # delete a held folder: the held ones share no writing or deleting.
+    held = INSTALL_ROOT + "\\持有 目录"
+    c.unpack("another program cannot write, move or delete what the unpacking holds",
+             [entry("a.txt", b"a"), folder("empty/"), entry("b.txt", b"b")], held,
+             during=[(1, 0, "SELF", "--attack", "{archive}", held, held + "\\empty")])
+
+    # The archive checked, its entries are read from the bytes checked: a
+    # name rewritten in the file meanwhile reaches nothing.
+    many = [folder("big/")] + [entry("big/keep-%04d.txt" % i, b"k", zipfile.ZIP_STORED)
+                               for i in range(3000)]
+    c.unpack("the archive's directory rewritten during the unpacking", many,
+             INSTALL_ROOT + "\\改写 目录",
+             during=[(0, 0, "unix", "python3", os.path.abspath(__file__), "rewrite",
+                      "--archive", "{archive_unix}", "--old", "big/keep-2999.txt",
+                      "--new", "big/escape999.txt")])
+
+    # A folder name that ends in a blank: refused before anything is made.
+    games = INSTALL_ROOT + "\\游戏"
+    os.makedirs(unix_of(games, drive_c))
+    c.unpack("a folder name ending in a blank", [entry("escape-blank-folder.txt", b"x")],
+             games + " \\Zorvane\\", written=0, result=0, failure="UnusableFolderName",
+             failure_path=games + " ")
 
     # Links as the installer makes them: its folder first, then the links.
     c.folder("the links' folder", LINK_FOLDER)
@@ -354,6 +430,13 @@ def check_escapes(args):
     if outside or marked:
         print("FAIL written outside the destinations:", "; ".join(sorted(set(outside + marked))))
         return 1
+    kept = [os.path.join(unix_of(INSTALL_ROOT, args.drive_c), d, "keep.txt")
+            for d in os.listdir(unix_of(INSTALL_ROOT, args.drive_c)) if d.startswith("外面 ")]
+    changed = [k for k in kept
+               if open(k, "rb").read() != b"kept" or os.stat(k).st_mode & 0o222]
+    if changed:
+        print("FAIL files outside changed or lost their read-only mark:", "; ".join(sorted(changed)))
+        return 1
     print("ok   nothing written outside the destinations (%d new files and folders, all inside)"
           % len(new))
     return 0
@@ -384,12 +467,27 @@ def check_links(args):
     return 1 if failed else 0
 
 
+def rewrite(args):
+    old, new = args.old.encode("gbk"), args.new.encode("gbk")
+    if len(old) != len(new):
+        raise ValueError("the names must be as long")
+    with open(args.archive, "r+b") as f:
+        data = f.read()
+        at = data.rfind(old)
+        if at < 0:
+            raise ValueError("%s is not in %s" % (args.old, args.archive))
+        f.seek(at)
+        f.write(new)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sub = parser.add_subparsers(dest="command", required=True)
     p = sub.add_parser("make")
     p.add_argument("--work", required=True)
     p.add_argument("--drive-c", required=True)
+    p.add_argument("--requests", required=True)
     p = sub.add_parser("snapshot")
     p.add_argument("--out", required=True)
     p.add_argument("--tree", action="append", default=[])
@@ -401,9 +499,13 @@ def main():
         if name == "check-escapes":
             p.add_argument("--before", required=True)
             p.add_argument("--after", required=True)
+    p = sub.add_parser("rewrite")
+    p.add_argument("--archive", required=True)
+    p.add_argument("--old", required=True)
+    p.add_argument("--new", required=True)
     args = parser.parse_args()
     return {"make": make, "snapshot": snapshot, "check-escapes": check_escapes,
-            "check-links": check_links}[args.command](args) or 0
+            "check-links": check_links, "rewrite": rewrite}[args.command](args) or 0
 
 
 if __name__ == "__main__":

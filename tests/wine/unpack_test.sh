@@ -56,7 +56,7 @@ if ! wine_env_run "$WINELOADER" wineboot -i >"$work/wineboot.log" 2>&1; then
 fi
 wine_env_run "$WINESERVER" -w
 drive_c="$WINEPREFIX/drive_c"
-if ! python3 "$cases" make --work "$work/cases" --drive-c "$drive_c"; then
+if ! python3 "$cases" make --work "$work/cases" --drive-c "$drive_c" --requests "$work/requests"; then
   echo "FAIL the cases could not be made"
   exit 1
 fi
@@ -71,9 +71,14 @@ snapshot() {
     --top / --top "$(dirname "$exe")"
 }
 snapshot "$work/before.txt"
+# The Unix steps that cases take while an unpacking runs.
+wine_env_run /usr/bin/python3 "$here/unix_requests.py" serve "$work/requests" 2>"$work/requests.log" &
+server=$!
 wine_env_run "$WINELOADER" "$exe" "$(sed 's|/|\\|g; s|^|Z:|' <<<"$work/cases/cases.txt")" \
   >"$work/output.txt" 2>"$work/wine.log"
 code=$?
+wine_env_run touch "$work/requests/stop"
+wait "$server"
 wine_env_run "$WINESERVER" -w
 snapshot "$work/after.txt"
 cat "$work/output.txt"

@@ -13,6 +13,15 @@
 //             the failure must name that path
 //         event VALUE PATH
 //             one progress event: its value and the last unpacked path
+//         during INDEX CODE PROGRAM [ARGUMENT...]
+//             inside the handler of event INDEX (from 0) of the unpacking
+//             above, PROGRAM runs and must end with CODE: what another
+//             program does while the unpacking holds its files. PROGRAM is
+//             a Windows program, SELF for this one, or "unix" for a Unix
+//             command (the arguments), run by the server of
+//             tests/wine/unix_requests.py
+//         requests FOLDER
+//             the folder that server watches
 //         folder WHAT PATH
 //             CreateFolder(PATH) must make the folder, as the installer
 //             makes the folder of its Start Menu links
@@ -23,6 +32,13 @@
 //       when nothing failed.
 //   unpack_tool.exe --time ARCHIVE DESTINATION
 //       unpacks once and prints the milliseconds UnpackArchive took.
+//   unpack_tool.exe --attack ARCHIVE FOLDER...
+//       (run by a "during" line) tries, as another program, to write, move
+//       and delete ARCHIVE and to move and delete each FOLDER; prints each
+//       try that got through, and ends with how many did.
+//
+// The unpacking is given the bytes the archive held when its case began,
+// as the installer gives the archive it carries.
 #include <windows.h>
 #include <objbase.h>
 #include <objidl.h>
@@ -41,38 +57,9 @@
 #include "runtime/win32/win32_platform.h"
 #include "runtime/zip_control.h"
 #include "tests/wine/saved_link.h"
+#include "tests/wine/unix_request.h"
 
 namespace {
-
-// --- The window with the ZIP control ----------------------------------------
-
-constexpr WindowId kToolWindowId = 1;
-constexpr ControlRef kZip{kToolWindowId, 1};
-
-struct Event {
-  int32_t value;
-  std::wstring path;
-};
-std::vector<Event> g_events;
-
-bool OnUnpackProgress(int32_t value) {
-  Text path = GetLastUnpackedPath(kZip);
-  g_events.push_back({value, WideFromText(path)});
-  FreeText(path);
-  return true;
-}
-
-const std::vector<WindowTemplate>* ToolTemplates() {
-  static const std::vector<WindowTemplate> templates = [] {
-    // Never shown: the unpacking needs only its window to exist.
-    WindowTemplate w{.id = kToolWindowId, .name = "UnpackToolWindow", .title = "unpack_tool",
-                     .width = 200, .height = 100, .visible = false};
-    w.controls = {{.name = "zip", .kind = ControlKind::ZipControl, .place = {0, 0, 26, 26},
-                   .events = {{kUnpackProgressEvent, OnUnpackProgress}}}};
-    return std::vector<WindowTemplate>{w};
-  }();
-  return &templates;
-}
 
 // --- Reading the cases ------------------------------------------------------
 
@@ -93,6 +80,75 @@ std::string Utf8FromWide(const std::wstring& text) {
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
                       length, nullptr, nullptr);
   return narrow;
+}
+
+// --- The window with the ZIP control ----------------------------------------
+
+constexpr WindowId kToolWindowId = 1;
+constexpr ControlRef kZip{kToolWindowId, 1};
+
+struct Event {
+  int32_t value;
+  std::wstring path;
+};
+std::vector<Event> g_events;
+
+// Another program run inside the handler of one event, and what it must end with.
+struct During {
+  size_t event = 0;
+  DWORD code = 0;
+  std::wstring program, commandLine;
+  std::vector<std::wstring> unixCommand;  // instead of a Windows program
+};
+std::vector<During> g_during;
+std::vector<std::string> g_duringFaults;
+std::wstring g_requests;  // the folder of the Unix commands' server
+
+void RunDuring(const During& d) {
+  if (!d.unixCommand.empty()) {
+    const int code = RunUnixCommand(g_requests, d.unixCommand);
+    if (code != static_cast<int>(d.code))
+      g_duringFaults.push_back("the Unix command " + Utf8FromWide(d.unixCommand[0]) +
+                               " ended with " + std::to_string(code));
+    return;
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring line = d.commandLine;
+  if (!CreateProcessW(d.program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    g_duringFaults.push_back("cannot start " + Utf8FromWide(d.program));
+    return;
+  }
+  DWORD code = 0;
+  WaitForSingleObject(process.hProcess, 60000);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  if (code != d.code)
+    g_duringFaults.push_back(Utf8FromWide(d.program) + " ended with " + std::to_string(code));
+}
+
+bool OnUnpackProgress(int32_t value) {
+  Text path = GetLastUnpackedPath(kZip);
+  g_events.push_back({value, WideFromText(path)});
+  FreeText(path);
+  for (const During& d : g_during)
+    if (d.event + 1 == g_events.size()) RunDuring(d);
+  return true;
+}
+
+const std::vector<WindowTemplate>* ToolTemplates() {
+  static const std::vector<WindowTemplate> templates = [] {
+    // Never shown: the unpacking needs only its window to exist.
+    WindowTemplate w{.id = kToolWindowId, .name = "UnpackToolWindow", .title = "unpack_tool",
+                     .width = 200, .height = 100, .visible = false};
+    w.controls = {{.name = "zip", .kind = ControlKind::ZipControl, .place = {0, 0, 26, 26},
+                   .events = {{kUnpackProgressEvent, OnUnpackProgress}}}};
+    return std::vector<WindowTemplate>{w};
+  }();
+  return &templates;
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::wstring& path) {
@@ -230,6 +286,7 @@ struct UnpackCase {
   int32_t result = 0;
   std::string failure;
   std::vector<Event> events;
+  std::vector<During> during;
 };
 
 void RunUnpackCase(const UnpackCase& c) {
@@ -241,7 +298,15 @@ void RunUnpackCase(const UnpackCase& c) {
     Report(c.what, {"a path that code page 936 cannot write"});
     return;
   }
-  const int32_t result = UnpackArchive(kZip, *archive, *destination);
+  // The bytes as they are now are what the unpacking expects to find.
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(c.archive);
+  std::optional<ByteBlock> expected;
+  if (bytes) expected = ByteBlock{bytes->data(), bytes->size()};
+  g_during = c.during;
+  g_duringFaults.clear();
+  const int32_t result = UnpackArchive(kZip, *archive, *destination, expected);
+  g_during.clear();
+  failures.insert(failures.end(), g_duringFaults.begin(), g_duringFaults.end());
   const char* failure = FailureName(LastUnpackFailure());
   Expect(failures, result == c.result,
          "returned " + std::to_string(result) + ", not " + std::to_string(c.result));
@@ -333,6 +398,21 @@ int RunCases(const std::wstring& casesPath) {
                            .result = std::stoi(f[4]), .failure = Utf8FromWide(f[5])};
     } else if (f[0] == L"event" && f.size() == 3 && pending) {
       pending->events.push_back({std::stoi(f[1]), f[2]});
+    } else if (f[0] == L"requests" && f.size() == 2) {
+      g_requests = f[1];
+    } else if (f[0] == L"during" && f.size() >= 4 && pending) {
+      During d{static_cast<size_t>(std::stoul(f[1])), static_cast<DWORD>(std::stoul(f[2]))};
+      if (f[3] == L"unix") {
+        d.unixCommand.assign(f.begin() + 4, f.end());
+      } else {
+        // SELF: this program, as another process.
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        d.program = f[3] == L"SELF" ? std::wstring(self) : f[3];
+        d.commandLine = L"\"" + d.program + L"\"";
+        for (size_t i = 4; i < f.size(); ++i) d.commandLine += L" \"" + f[i] + L"\"";
+      }
+      pending->during.push_back(std::move(d));
     } else if (f[0] == L"folder" && f.size() == 3) {
       flush();
       RunFolderCase(f);
@@ -347,6 +427,31 @@ int RunCases(const std::wstring& casesPath) {
   flush();
   std::printf("%d passed, %d failed\n", g_passed, g_failed);
   return g_failed == 0 ? 0 : 1;
+}
+
+// Another program's tries on what the unpacking holds; each must be refused.
+int Attack(int argc, wchar_t** argv) {
+  int through = 0;
+  auto tried = [&](bool done, const std::wstring& what) {
+    if (!done) return;
+    std::printf("attack: %s got through\n", Utf8FromWide(what).c_str());
+    ++through;
+  };
+  const std::wstring archive = argv[2];
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE writer = CreateFileW(archive.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  tried(writer != INVALID_HANDLE_VALUE, L"writing " + archive);
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  tried(MoveFileExW(archive.c_str(), (archive + L".moved").c_str(), 0), L"moving " + archive);
+  tried(DeleteFileW(archive.c_str()), L"deleting " + archive);
+  for (int i = 3; i < argc; ++i) {
+    const std::wstring folder = argv[i];
+    tried(MoveFileExW(folder.c_str(), (folder + L" moved").c_str(), 0), L"moving " + folder);
+    tried(RemoveDirectoryW(folder.c_str()), L"deleting " + folder);
+  }
+  std::fflush(stdout);
+  return through;
 }
 
 int TimeOneUnpacking(const std::wstring& archivePath, const std::wstring& destinationPath) {
@@ -368,6 +473,7 @@ int TimeOneUnpacking(const std::wstring& archivePath, const std::wstring& destin
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc >= 3 && std::wstring(argv[1]) == L"--attack") return Attack(argc, argv);
   const bool timing = argc == 4 && std::wstring(argv[1]) == L"--time";
   if (argc != 2 && !timing) {
     std::fputs("usage: unpack_tool.exe CASES | unpack_tool.exe --time ARCHIVE DESTINATION\n", stderr);
