@@ -42,17 +42,6 @@ InstallFailure ProgramNotWritten(std::string_view path, FileError why) {
 
 namespace {
 
-// The last name of a path; the user knows the file by it.
-std::string_view NameOf(std::string_view path) {
-  path = WithoutFinalSeparator(path);
-  size_t start = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(path[i]) && i + 1 < path.size()) ++i;
-    else if (path[i] == '\\' || path[i] == '/') start = i + 1;
-  }
-  return path.substr(start);
-}
-
 Text Why(const InstallFailure& f) {
   switch (f.reason) {
     case FailureReason::ArchiveMissing: return "找不到安装数据，它可能已被其他程序删除。";
@@ -61,7 +50,7 @@ Text Why(const InstallFailure& f) {
     case FailureReason::LinkInProductFolder:
       return JoinTexts({"安装目录中的 ", f.named, " 是指向其他位置的链接，安装已停止。"});
     case FailureReason::UnusableFolderName:
-      return JoinTexts({"安装目录中的文件夹名“", NameOf(f.named),
+      return JoinTexts({"安装目录中的文件夹名“", LastName(f.named),
                         "”以空格或句点结尾，Windows 无法使用这样的名称。"});
     case FailureReason::FolderNotCreatable: return "无法创建安装目录。";
     case FailureReason::FolderMissing: return "目标文件夹不存在。";
@@ -109,7 +98,7 @@ Text FailureStatusLine(const InstallFailure& f) {
     case FailedStep::WritingArchive: return "安装失败：无法写出安装数据";
     case FailedStep::ReadingArchive: return "安装失败：无法读取安装数据";
     case FailedStep::Unpacking: return "安装失败：无法释放程序文件";
-    case FailedStep::WritingProgram: return JoinTexts({"安装失败：无法写入 ", NameOf(f.file)});
+    case FailedStep::WritingProgram: return JoinTexts({"安装失败：无法写入 ", LastName(f.file)});
   }
   return "安装失败";
 }
@@ -125,10 +114,10 @@ Text FailureMessage(const InstallFailure& f) {
       break;
     case FailedStep::Unpacking:
       what = f.file.empty() ? Text("无法将 Zorvane 的程序文件释放到安装目录。")
-                            : JoinTexts({"无法将文件 ", NameOf(f.file), " 释放到安装目录。"});
+                            : JoinTexts({"无法将文件 ", LastName(f.file), " 释放到安装目录。"});
       break;
     case FailedStep::WritingProgram:
-      what = JoinTexts({"无法写入文件 ", NameOf(f.file), "。"});
+      what = JoinTexts({"无法写入文件 ", LastName(f.file), "。"});
       break;
   }
   return JoinTexts({what, "\r\n", Why(f), WhatToDo(f)});

@@ -33,6 +33,19 @@ std::string_view FolderPart(std::string_view path) {
   return path.substr(0, cut);
 }
 
+std::string_view LastName(std::string_view path) {
+  size_t start = 0, end = 0;  // the last name seen
+  bool inName = false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const bool separator = IsSeparator(path[i]);
+    if (!separator && !inName) start = i;
+    inName = !separator;
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
+    if (inName) end = i + 1;
+  }
+  return path.substr(start, end - start);
+}
+
 std::string_view WithoutFinalSeparator(std::string_view path) {
   if (!EndsWithSeparator(path)) return path;
   const std::string_view cut = path.substr(0, path.size() - 1);

@@ -13,6 +13,9 @@ Text TidyPath(std::string_view path);
 // names no folder.
 std::string_view FolderPart(std::string_view path);
 
+// The last name of a path, separators at its end left out.
+std::string_view LastName(std::string_view path);
+
 // A folder's path without its final separator, but for a root's ("D:\").
 std::string_view WithoutFinalSeparator(std::string_view path);
 

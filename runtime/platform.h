@@ -208,14 +208,9 @@ class Platform {
   // its first use; Unavailable when that library or its routine is missing.
   virtual SystemFolderTest isFolderBySystemRoutine(std::string_view path) = 0;
 
-  // Further file operations for the unpacking and the finish steps. The
-  // defaults fail; each machine gives its own form.
+  // Further file operations for the unpacking and the finish steps.
   virtual std::unique_ptr<PlatformReadFile> openFileForReading(std::string_view path,
-                                                               FileError* error) {
-    if (error) *error = FileError::Other;
-    (void)path;
-    return nullptr;
-  }
+                                                               FileError* error) = 0;
   // Creates `path`, a name in the held `folder`, for writing, shared with
   // nobody, only where nothing has that name (Exists when a file, folder or
   // link has it), without following a link there. Before it is handed back
@@ -225,53 +220,37 @@ class Platform {
   virtual std::unique_ptr<PlatformFile> createNewFileIn(const PlatformFolder& folder,
                                                         std::string_view path,
                                                         FileError* error) = 0;
-  virtual bool folderExists(std::string_view path) { (void)path; return false; }
+  virtual bool folderExists(std::string_view path) = 0;
   // Why the last createDirectory of this thread failed.
-  virtual FileError lastFolderError() { return FileError::Other; }
+  virtual FileError lastFolderError() = 0;
   // Holds the existing folder `path` (Folder in `kind`). Without `parent`
   // links are followed. With the held `parent`, the folder that `path`
   // names in it: a link at `path` is not followed but reported as Link, as
   // is a folder that is not `parent`'s under that name (a link on the way).
   virtual std::unique_ptr<PlatformFolder> holdFolder(std::string_view path,
                                                      const PlatformFolder* parent,
-                                                     PlaceKind* kind) {
-    (void)path; (void)parent;
-    *kind = PlaceKind::Failed;
-    return nullptr;
-  }
+                                                     PlaceKind* kind) = 0;
   // What stands at `path`, a name in the held `folder`, judged as holdFolder
   // judges a folder: Link for a link there or one on the way.
-  virtual PlaceKind placeInFolder(std::string_view path, const PlatformFolder& folder) {
-    (void)path; (void)folder;
-    return PlaceKind::Failed;
-  }
+  virtual PlaceKind placeInFolder(std::string_view path, const PlatformFolder& folder) = 0;
   // Whether a process of the program file at `path` runs now.
-  virtual bool programRunning(std::string_view path) { (void)path; return false; }
+  virtual bool programRunning(std::string_view path) = 0;
 
   // Shell links and programs.
   // Saves `link` at exactly `linkPath`, replacing a file there; no folder is
   // made. On the user-interface thread.
-  virtual bool saveShellLink(std::string_view linkPath, const ShellLink& link) {
-    (void)linkPath; (void)link; return false;
-  }
+  virtual bool saveShellLink(std::string_view linkPath, const ShellLink& link) = 0;
   // Starts `commandLine` (the program first, quoted when it holds blanks)
   // with `currentFolder` as its current folder (empty: the caller's). With
   // `wait` it waits for the program's end, otherwise up to `readyTimeoutMs`
   // for it to be ready for input.
   virtual bool startProgram(std::string_view commandLine, std::string_view currentFolder,
-                            ShowMode show, bool wait, uint32_t readyTimeoutMs) {
-    (void)commandLine; (void)currentFolder; (void)show; (void)wait; (void)readyTimeoutMs;
-    return false;
-  }
+                            ShowMode show, bool wait, uint32_t readyTimeoutMs) = 0;
   // The system's folder dialog, modal over `owner` (0: none); the runtime
   // has disabled its windows. Once it is closed, `windowsBack` runs (once)
   // and enables them again, and only then the foreground and the active
   // window are given back: the system gives no activation to a disabled
   // window, and would hand it to another program.
   virtual FolderChoice browseForFolder(std::string_view prompt, bool includeFiles, WindowId owner,
-                                       PlatformCall windowsBack) {
-    (void)prompt; (void)includeFiles; (void)owner;
-    windowsBack();
-    return {};
-  }
+                                       PlatformCall windowsBack) = 0;
 };

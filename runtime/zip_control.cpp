@@ -43,19 +43,6 @@ bool HoldsExactly(PlatformReadFile& file, ByteBlock expected, std::vector<uint8_
 }
 
 // The archive's bytes as they were checked, read as a file.
-// Whether a failure at an entry is about its file (else about the archive,
-// or a folder that the failure names itself).
-bool AboutAFile(UnpackFailure f) {
-  switch (f) {
-    case UnpackFailure::FileInUse:
-    case UnpackFailure::Denied:
-    case UnpackFailure::DiskFull:
-    case UnpackFailure::LinkInDestination:
-    case UnpackFailure::Other: return true;
-    default: return false;
-  }
-}
-
 class BytesAsFile : public PlatformReadFile {
  public:
   explicit BytesAsFile(ByteBlock bytes) : bytes_(bytes) {}
@@ -148,7 +135,7 @@ class Unpacking {
       Text about;
       if (UnpackFailure f = unpackEntry(zip.get(), access, &written, &about);
           f != UnpackFailure::None)
-        return fail(f, 0, AboutAFile(f) ? std::string_view(about) : std::string_view());
+        return fail(f, 0, about);
       if (!report(written, ProgressValue(i, n))) return 1;
     }
     report(written, ProgressValue(n, n));

@@ -69,6 +69,6 @@ UnpackFailure LastUnpackFailure();
 // The path the last failure was about: with LinkInDestination the link (a
 // file, or a folder that leads elsewhere); with UnusableFolderName the path
 // up to the name refused; the archive when it could not be opened (FileInUse,
-// Denied, Other); the file of the entry that could not be written; empty
-// otherwise.
+// Denied, Other); the file of the entry that could not be written, or whose
+// data was bad; empty otherwise.
 Text LastUnpackFailurePath();

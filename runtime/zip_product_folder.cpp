@@ -33,16 +33,6 @@ UnpackFailure CreateFolders(Platform& platform, std::string_view path) {
   return UnpackFailure::None;
 }
 
-// Where the last name of a tidy path without a final separator starts.
-size_t LastNameAt(std::string_view path) {
-  size_t at = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
-    else if (path[i] == '\\') at = i + 1;
-  }
-  return at;
-}
-
 // The product folder of the unpacking in progress, innermost first.
 const ProductFolder* g_innermost = nullptr;
 
@@ -64,7 +54,7 @@ UnpackFailure ProductFolder::open() {
     unusableName_ = Text(name);
     return UnpackFailure::UnusableFolderName;
   }
-  const Text above(WithoutFinalSeparator(std::string_view(path_).substr(0, LastNameAt(path_))));
+  const Text above(WithoutFinalSeparator(FolderPart(path_)));
   if (above.empty() || above == path_) {
     // A drive's root or a bare name: nothing above it to judge it by.
     if (UnpackFailure f = CreateFolders(platform_, path_); f != UnpackFailure::None) return f;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "../path_names.h"
+
 namespace {
 
 SimPlatform* g_current = nullptr;
@@ -40,16 +42,6 @@ FileError ErrorOf(SimFileSystem::OpenResult result) {
     case R::Link: return FileError::Link;
   }
   return FileError::Other;
-}
-
-// The last name of a path, by whole characters.
-std::string_view LastName(std::string_view path) {
-  size_t start = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
-    else if (path[i] == '\\' || path[i] == '/') start = i + 1;
-  }
-  return path.substr(start);
 }
 
 // A file made in a held folder (its key), moved within it by name there.

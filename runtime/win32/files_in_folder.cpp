@@ -3,11 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "../path_names.h"
 #include "held_folders.h"
 #include "system_library.h"
 #include "text_convert.h"
@@ -47,15 +46,19 @@ DWORD RenameIntoFolder(HANDLE file, HANDLE folder, const std::wstring& name, boo
   const auto set = RoutineAs<SetInformationFile>(GetProcAddress(ntdll, "NtSetInformationFile"));
   const auto toError = RoutineAs<StatusToError>(GetProcAddress(ntdll, "RtlNtStatusToDosError"));
   if (!set || !toError) return ERROR_INVALID_FUNCTION;
-  const size_t nameBytes = name.size() * sizeof(wchar_t);
-  std::vector<uint8_t> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
-  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  // A name in a folder is at most 255 characters long.
+  union {
+    FILE_RENAME_INFO info;
+    uint8_t bytes[sizeof(FILE_RENAME_INFO) + 256 * sizeof(wchar_t)];
+  } buffer{};
+  if (name.size() > 255) return ERROR_FILENAME_EXCED_RANGE;
+  FILE_RENAME_INFO* info = &buffer.info;
   info->ReplaceIfExists = replace ? TRUE : FALSE;
   info->RootDirectory = folder;
-  info->FileNameLength = static_cast<DWORD>(nameBytes);
-  std::memcpy(info->FileName, name.data(), nameBytes);
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, name.data(), info->FileNameLength);
   IoStatus io{};
-  const LONG status = set(file, &io, info, static_cast<ULONG>(buffer.size()), kFileRenameInformation);
+  const LONG status = set(file, &io, info, sizeof buffer, kFileRenameInformation);
   return status >= 0 ? ERROR_SUCCESS : toError(status);
 }
 
@@ -67,8 +70,8 @@ bool SetMarks(HANDLE handle, DWORD attributes) {
 
 // Opens what stands at `path` itself, a link there not followed; every
 // sharing allowed, so that looking never stands in anyone's way.
-HANDLE OpenNoFollow(std::string_view path, DWORD access) {
-  return CreateFileW(WideFromText(path).c_str(), access,
+HANDLE OpenNoFollow(const std::wstring& path, DWORD access) {
+  return CreateFileW(path.c_str(), access,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
@@ -87,11 +90,11 @@ struct EarlierFile {
 // Looks at what stands at `target` in `folder` before a file is moved over
 // it: nothing, or a plain file whose marks are cleared through its own
 // handle when `overMarked` (else it is Denied).
-FileError ReadyEarlier(std::string_view target, const Win32HeldFolder& folder, bool overMarked,
-                       EarlierFile* earlier) {
-  HANDLE handle = OpenNoFollow(target, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+FileError ReadyEarlier(std::string_view target, const std::wstring& wide,
+                       const Win32HeldFolder& folder, bool overMarked, EarlierFile* earlier) {
+  HANDLE handle = OpenNoFollow(wide, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
   if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-    handle = OpenNoFollow(target, FILE_READ_ATTRIBUTES);
+    handle = OpenNoFollow(wide, FILE_READ_ATTRIBUTES);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     // Nothing there, or a link to nothing, which the move itself finds.
@@ -122,7 +125,7 @@ FileError ReadyEarlier(std::string_view target, const Win32HeldFolder& folder, b
 
 // Puts the marks of the earlier file back after a move that failed, through
 // a handle of its own, and only when the name still leads to that file.
-void RestoreMarks(std::string_view target, const EarlierFile& earlier) {
+void RestoreMarks(const std::wstring& target, const EarlierFile& earlier) {
   if (!earlier.marks) return;
   HANDLE handle = OpenNoFollow(target, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
   if (handle == INVALID_HANDLE_VALUE) return;
@@ -135,7 +138,7 @@ void RestoreMarks(std::string_view target, const EarlierFile& earlier) {
 // Why a move over an earlier file was refused. The system replaces no file
 // that is open, and says so as it says "no permission": a file that this
 // process may delete, yet could not replace, is held by another program.
-FileError WhyNotMoved(DWORD code, std::string_view target, bool earlierThere) {
+FileError WhyNotMoved(DWORD code, const std::wstring& target, bool earlierThere) {
   if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
     return FileError::Link;  // taken by a name that could not be opened: a link to nothing
   if (code != ERROR_ACCESS_DENIED || !earlierThere) return FileErrorFromSystem(code);
@@ -189,14 +192,15 @@ class Win32File : public PlatformFile {
 
   FileError moveOver(std::string_view target, bool overMarked) override {
     if (target.empty()) return FileError::BadPath;
+    const std::wstring wide = WideFromText(target);
     EarlierFile earlier;
-    if (FileError e = ReadyEarlier(target, folder_, overMarked, &earlier); e != FileError::None)
+    if (FileError e = ReadyEarlier(target, wide, folder_, overMarked, &earlier); e != FileError::None)
       return e;
     const DWORD code = RenameIntoFolder(handle_, folder_.handle(),
-                                        WideFromText(LastNameOfPath(target)), earlier.present);
+                                        WideFromText(LastName(target)), earlier.present);
     if (code != ERROR_SUCCESS) {
-      RestoreMarks(target, earlier);
-      return WhyNotMoved(code, target, earlier.present);
+      RestoreMarks(wide, earlier);
+      return WhyNotMoved(code, wide, earlier.present);
     }
     // Renamed within the held folder: it is where its name says, unless the
     // folder was swapped meanwhile by a program that no sharing holds back
@@ -212,14 +216,6 @@ class Win32File : public PlatformFile {
   }
 
  private:
-  static std::string_view LastNameOfPath(std::string_view path) {
-    size_t start = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-      if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
-      else if (path[i] == '\\' || path[i] == '/') start = i + 1;
-    }
-    return path.substr(start);
-  }
   void close() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;

@@ -1,23 +1,9 @@
 #include "held_folders.h"
 
+#include "../path_names.h"
 #include "text_convert.h"
 
 namespace {
-
-// The last name of a path, separators at its end left out; by whole
-// characters, so that a trail byte 0x5C ends no name.
-std::wstring LastNameOf(std::string_view path) {
-  size_t start = 0, end = 0;  // the last name seen
-  bool inName = false;
-  for (size_t i = 0; i < path.size(); ++i) {
-    const bool separator = path[i] == '\\' || path[i] == '/';
-    if (!separator && !inName) start = i;
-    inName = !separator;
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
-    if (inName) end = i + 1;
-  }
-  return WideFromText(path.substr(start, end - start));
-}
 
 PlaceKind KindOfOpenError(DWORD code) {
   return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? PlaceKind::Missing
@@ -29,34 +15,26 @@ PlaceKind KindOfOpenError(DWORD code) {
 std::wstring Win32HeldFolder::finalPathOfName(std::string_view path) const {
   std::wstring expected = finalPath_;
   if (!expected.empty() && expected.back() != L'\\') expected += L'\\';
-  return expected + LastNameOf(path);
+  return expected + WideFromText(LastName(path));
 }
-
-namespace {
-
-std::wstring FinalPathOf(HANDLE handle, DWORD flags) {
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, flags);
-  if (length >= MAX_PATH) {
-    path.assign(length, L'\0');
-    const DWORD needed = length;
-    length = GetFinalPathNameByHandleW(handle, path.data(), needed, flags);
-    if (length >= needed) length = 0;
-  }
-  path.resize(length);
-  return path;
-}
-
-}  // namespace
 
 std::wstring FinalPathOf(HANDLE handle) {
   // NT names need no drive letter, so every volume on Windows has one. Wine
   // gives none for a Unix mount that no device stands for; the drive
   // letter's form names those, and both ends of a comparison on one volume
   // take the same form.
-  std::wstring path = FinalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
-  if (path.empty()) path = FinalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  return path;
+  for (const DWORD volume : {VOLUME_NAME_NT, VOLUME_NAME_DOS}) {
+    const DWORD flags = FILE_NAME_NORMALIZED | volume;
+    // Asked with no room, the system says how much it needs, the end included.
+    const DWORD needed = GetFinalPathNameByHandleW(handle, nullptr, 0, flags);
+    if (needed == 0) continue;
+    std::wstring path(needed, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), needed, flags);
+    if (length == 0 || length >= needed) continue;
+    path.resize(length);
+    return path;
+  }
+  return {};
 }
 
 bool SamePlace(const std::wstring& a, const std::wstring& b) {

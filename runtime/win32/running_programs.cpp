@@ -3,43 +3,35 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include <string>
-
 #include "text_convert.h"
 
 namespace {
 
 // The file at `path` as the system tells files apart: its volume and index.
-struct FileIdentity {
-  DWORD volume = 0, indexHigh = 0, indexLow = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-bool IdentityOf(const std::wstring& path, FileIdentity* identity) {
-  HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+bool IdentityOf(const wchar_t* path, BY_HANDLE_FILE_INFORMATION* info) {
+  HANDLE handle = CreateFileW(path, FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool got = GetFileInformationByHandle(handle, &info) != FALSE;
+  const bool got = GetFileInformationByHandle(handle, info) != FALSE;
   CloseHandle(handle);
-  *identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
   return got;
 }
 
-// The last name of a wide path.
-std::wstring NameOf(const std::wstring& path) {
-  const size_t cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+// Where the last name of a path starts.
+const wchar_t* NameOf(const wchar_t* path) {
+  const wchar_t* name = path;
+  for (const wchar_t* at = path; *at; ++at)
+    if (*at == L'\\' || *at == L'/') name = at + 1;
+  return name;
 }
 
 }  // namespace
 
 bool ProgramRunning(std::string_view path) {
   const std::wstring program = WideFromText(path);
-  FileIdentity wanted;
-  if (program.empty() || !IdentityOf(program, &wanted)) return false;
-  const std::wstring name = NameOf(program);
+  BY_HANDLE_FILE_INFORMATION wanted{};
+  if (program.empty() || !IdentityOf(program.c_str(), &wanted)) return false;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return false;
   bool running = false;
@@ -48,14 +40,17 @@ bool ProgramRunning(std::string_view path) {
   for (BOOL more = Process32FirstW(snapshot, &entry); more && !running;
        more = Process32NextW(snapshot, &entry)) {
     // Only a process of that file name can be of that file.
-    if (CompareStringOrdinal(entry.szExeFile, -1, name.c_str(), -1, TRUE) != CSTR_EQUAL) continue;
+    if (CompareStringOrdinal(entry.szExeFile, -1, NameOf(program.c_str()), -1, TRUE) != CSTR_EQUAL)
+      continue;
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
     if (!process) continue;
     wchar_t image[MAX_PATH * 2];
     DWORD size = MAX_PATH * 2;
-    FileIdentity identity;
-    running = QueryFullProcessImageNameW(process, 0, image, &size) &&
-              IdentityOf(std::wstring(image, size), &identity) && identity == wanted;
+    BY_HANDLE_FILE_INFORMATION found{};
+    running = QueryFullProcessImageNameW(process, 0, image, &size) && IdentityOf(image, &found) &&
+              found.dwVolumeSerialNumber == wanted.dwVolumeSerialNumber &&
+              found.nFileIndexHigh == wanted.nFileIndexHigh &&
+              found.nFileIndexLow == wanted.nFileIndexLow;
     CloseHandle(process);
   }
   CloseHandle(snapshot);

@@ -279,12 +279,14 @@ def make(args):
                    entry("after.txt", b"after")]
     c.unpack("a CRC mismatch", crc_entries, INSTALL_ROOT + "\\校验 错误",
              archive=corrupt_first_stored_data(make_zip(crc_entries), "bad.txt"),
-             written=1, result=0, failure="ArchiveDamaged")
+             written=1, result=0, failure="ArchiveDamaged",
+             failure_path=INSTALL_ROOT + "\\校验 错误\\bad.txt")
     bomb_entries = [entry("first.txt", b"first"), entry("bomb.bin", bytes(20_000_000)),
                     entry("after.txt", b"after")]
     c.unpack("an entry that inflates past its stored size", bomb_entries, INSTALL_ROOT + "\\超出 大小",
              archive=understate_size(make_zip(bomb_entries), "bomb.bin", 1000),
-             written=1, result=0, failure="ArchiveDamaged")
+             written=1, result=0, failure="ArchiveDamaged",
+             failure_path=INSTALL_ROOT + "\\超出 大小\\bomb.bin")
     for k, (what, name) in enumerate(HOSTILE_NAMES, 1):
         hostile_entries = [entry("first.txt", b"first"), entry(name, b"escaped"),
                            entry("after.txt", b"after")]
