@@ -215,7 +215,9 @@ class FolderOfFile {
       error_ = FileError::BadPath;
       return;
     }
-    held_ = HeldByUnpacking(folder);
+    // Unpackings run on the user-interface thread; a started thread writes
+    // elsewhere and never looks at their folders.
+    if (platform.onUserInterfaceThread()) held_ = HeldByUnpacking(folder);
     if (held_) return;
     PlaceKind kind = PlaceKind::Failed;
     own_ = platform.holdFolder(TidyPath(WithoutFinalSeparator(folder)), nullptr, &kind);

@@ -515,7 +515,8 @@ bool SimFileSystem::isLink(std::string_view path) const {
   return node && node->link;
 }
 
-SimFileSystem::OpenResult SimFileSystem::renameFolder(std::string_view from, std::string_view to) {
+SimFileSystem::OpenResult SimFileSystem::renameFolder(std::string_view from, std::string_view to,
+                                                      bool unheld) {
   auto source = nameKey(from), target = nameKey(to);
   if (!source || !target || target->find('\\') == std::string::npos) return OpenResult::BadPath;
   const Node* moving = find(*source);
@@ -526,7 +527,7 @@ SimFileSystem::OpenResult SimFileSystem::renameFolder(std::string_view from, std
   if (!parent || !parent->folder) return OpenResult::NoFolder;
   const auto below = [&](const std::string& k) { return k == *source || k.rfind(*source + "\\", 0) == 0; };
   for (const auto& [k, node] : nodes_)
-    if (below(k) && (node.holders > 0 || node.inUse())) return OpenResult::InUse;
+    if (!unheld && below(k) && (node.holders > 0 || node.inUse())) return OpenResult::InUse;
   std::map<std::string, Node> moved;
   for (auto it = nodes_.begin(); it != nodes_.end();) {
     if (!below(it->first)) {

@@ -116,8 +116,10 @@ class SimFileSystem {
   void closeAndRemove(int handle);
   OpenResult deleteFile(std::string_view path);
   // Another program renames a folder, as a first step to putting a link in
-  // its place; refused (InUse) while it is held or a file in it is open.
-  OpenResult renameFolder(std::string_view from, std::string_view to);
+  // its place; refused (InUse) while it is held or a file in it is open,
+  // unless it is one that no sharing holds back (`unheld`: a Unix process
+  // under Wine).
+  OpenResult renameFolder(std::string_view from, std::string_view to, bool unheld = false);
 
   // What stands at a name, a link there not followed.
   enum class Place { Missing, File, Folder, Link };

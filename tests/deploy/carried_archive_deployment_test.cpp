@@ -72,6 +72,30 @@ TEST_F(CarriedArchive, DeploysTheProgramTheCarriedProgramsAndTheLinks) {
   EXPECT_EQ(shown("时钟3").period, 0);
 }
 
+// The carried programs are judged against the product folder as the
+// unpacking holds it, not as its path leads by now: a program that no
+// sharing holds back (a Unix process under Wine) swaps the folder for a link
+// during the first pause, and nothing is written where the link leads.
+TEST_F(CarriedArchive, AProductFolderSwappedDuringThePausesGetsNoCarriedProgram) {
+  sim.files().makeFolders("C:\\Elsewhere");
+  sim.at(kUnpack + 100, [this] {
+    ASSERT_EQ(sim.files().renameFolder("D:\\Zorvane", "D:\\Moved", true),
+              SimFileSystem::OpenResult::Ok);
+    ASSERT_TRUE(sim.files().makeLink("D:\\Zorvane", "C:\\Elsewhere"));
+  });
+  sim.answerNextMessageBox(1, 300);
+  installAndUnpack();
+  runInstaller(kUnpack + 4000);
+
+  ASSERT_EQ(sim.messageBoxes().size(), 1u);
+  EXPECT_EQ(sim.messageBoxes()[0].model.message,
+            "无法写入文件 Uninstall.exe。\r\n"
+            "安装目录中的 D:\\Zorvane 是指向其他位置的链接，安装已停止。"
+            "请删除该链接后重新运行安装程序，或选择其他安装目录。");
+  EXPECT_TRUE(sim.files().list("C:\\Elsewhere").empty());
+  EXPECT_FALSE(sim.files().isFile(kDesktopLink));
+}
+
 TEST_F(CarriedArchive, AnEarlierReadOnlyOrHiddenProgramIsReplaced) {
   sim.files().putFile("D:\\Zorvane\\Zorvane.exe", {1, 2, 3});
   sim.files().setReadOnly("D:\\Zorvane\\Zorvane.exe", true);
