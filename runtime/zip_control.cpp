@@ -48,6 +48,7 @@ class BytesAsFile : public PlatformReadFile {
   explicit BytesAsFile(ByteBlock bytes) : bytes_(bytes) {}
   size_t read(uint8_t* data, size_t size) override {
     const size_t n = std::min<uint64_t>(size, bytes_.size - position_);
+    if (n == 0) return 0;  // an empty block may have no bytes at all
     std::memcpy(data, bytes_.data + position_, n);
     position_ += n;
     return n;
