@@ -107,18 +107,21 @@ void RuntimeWindow::takeSnapshot(DibSurface& target) {
 
 void RuntimeWindow::transitionFrame(int alpha, Rect screenRect) {
   if (!hwnd_ || !model_) return;
-  if (!overlay_) {
+  const bool first = !overlay_;
+  if (first) {
     overlay_ = std::make_unique<TransitionOverlay>(host_.instance);
     // What needs no pictures first: the snapshot may wait for those still
     // being decoded ahead.
     overlay_->prepare(screenRect);
     PrepareFonts(*model_, host_.fonts);
     takeSnapshot(overlay_->snapshot());
-    // An empty region: the window stays shown and in place, yet nothing of
-    // it reaches the screen, nor takes a press, until the transition ends.
-    SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 0, 0), TRUE);
   }
   overlay_->show(alpha, screenRect);
+  // An empty region: the window stays shown and in place, yet nothing of
+  // it reaches the screen, nor takes a press, until the transition ends.
+  // Only once its picture stands over it: a window that is shown would
+  // otherwise vanish for a moment before the first frame of its closing.
+  if (first) SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 0, 0), TRUE);
 }
 
 void RuntimeWindow::endTransition() {
