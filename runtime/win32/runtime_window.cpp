@@ -54,10 +54,10 @@ void RuntimeWindow::show(bool shown, bool activate) {
 void RuntimeWindow::place(Rect r) {
   if (!hwnd_) return;
   SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
-  // The page animations write the height every 10 ms: each step shows now.
-  // What stays in the window is drawn already; a grow has the system mark
-  // only the strip it uncovers, so only that is painted.
-  UpdateWindow(hwnd_);
+  // The page animations write the height every 10 ms: each step shows now,
+  // edit boxes included. What stays in the window is drawn already; a grow
+  // has the system mark only the strip it uncovers, so only that is painted.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void RuntimeWindow::enable(bool enabled) {
@@ -101,7 +101,7 @@ void RuntimeWindow::takeSnapshot(DibSurface& target) {
   PaintResources res{host_.fonts, pictures_};
   const RECT all{0, 0, m.rect.width, m.rect.height};
   PaintWindowModel(target.dc(), m, all, res);
-  edits_.print(target.dc());
+  edits_.print(target.dc(), all);
   target.makeOpaque();
 }
 
@@ -141,9 +141,22 @@ void RuntimeWindow::paint() {
   if (model_ && backBuffer_.ensure(client.right, client.bottom)) {
     PaintResources res{host_.fonts, pictures_};
     PaintWindowModel(backBuffer_.dc(), *model_, ps.rcPaint, res);
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+    // The edit boxes' text there too, and all of it copied in one go, over
+    // them: Wine shows each drawing on a window at once, so an edit box that
+    // painted its part of an animation step itself would show it apart from
+    // the rest, late on a busy machine. Their caret stays out of the copy.
+    edits_.printText(backBuffer_.dc(), ps.rcPaint);
+    HDC whole = GetDCEx(hwnd_, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    IntersectClipRect(whole, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right,
+                      ps.rcPaint.bottom);
+    edits_.clipOutScrollBars(whole);
+    const bool caretHidden = HideCaret(nullptr) != FALSE;
+    BitBlt(whole, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, backBuffer_.dc(), ps.rcPaint.left,
            ps.rcPaint.top, SRCCOPY);
+    if (caretHidden) ShowCaret(nullptr);
+    ReleaseDC(hwnd_, whole);
+    edits_.markDrawn(ps.rcPaint);
   } else {
     FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
