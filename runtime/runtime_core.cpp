@@ -190,7 +190,7 @@ void Runtime::controlStateChanged(WindowModel& w, int control, Change change) {
     // A control that is hidden or disabled loses its hover and pressed look.
     if (w.hoverControl >= 0 &&
         (!w.controlShown(w.hoverControl) || w.controls[w.hoverControl].disabled))
-      w.hoverControl = -1;
+      setHover(w, -1);
   }
   platform_.controlChanged(w.id, control);
 }
@@ -231,8 +231,8 @@ void Runtime::showWindow(WindowModel& w, bool shown, bool activate) {
 
 void Runtime::setEnabled(WindowModel& w, bool enabled) {
   if (!enabled) {
-    w.pressedControl = -1;
-    w.hoverControl = -1;
+    setPressed(w, -1);
+    setHover(w, -1);
   }
   w.enabled = enabled;
   if (w.exists()) platform_.enableWindow(w.id, enabled);
@@ -297,8 +297,16 @@ void Runtime::onTimer(WindowId window, int control) {
 
 void Runtime::setHover(WindowModel& w, int control) {
   if (w.hoverControl == control) return;
-  int old = w.hoverControl;
+  const int old = w.hoverControl;
   w.hoverControl = control;
+  if (old >= 0) platform_.controlChanged(w.id, old);
+  if (control >= 0) platform_.controlChanged(w.id, control);
+}
+
+void Runtime::setPressed(WindowModel& w, int control) {
+  if (w.pressedControl == control) return;
+  const int old = w.pressedControl;
+  w.pressedControl = control;
   if (old >= 0) platform_.controlChanged(w.id, old);
   if (control >= 0) platform_.controlChanged(w.id, control);
 }
@@ -306,12 +314,11 @@ void Runtime::setHover(WindowModel& w, int control) {
 void Runtime::onPointerDown(WindowId window, int x, int y) {
   WindowModel* w = alive(window);
   if (!w || !w->enabled || !w->shown) return;
-  w->pressedControl = -1;
   const int hit = w->controlAt(x, y);
   // A disabled control swallows the press: nothing behind it receives it.
-  if (hit < 0 || w->controls[hit].disabled) return;
-  w->pressedControl = hit;
-  platform_.controlChanged(w->id, hit);
+  const bool taken = hit >= 0 && !w->controls[hit].disabled;
+  setPressed(*w, taken ? hit : -1);
+  if (!taken) return;
   const Rect r = w->controlRect(hit);
   const int32_t place = ((y - r.top) << 16) | ((x - r.left) & 0xFFFF);
   switch (w->controls[hit].kind) {
@@ -326,9 +333,8 @@ void Runtime::onPointerUp(WindowId window, int x, int y) {
   WindowModel* w = alive(window);
   if (!w) return;
   const int pressed = w->pressedControl;
-  w->pressedControl = -1;
   if (pressed < 0) return;
-  platform_.controlChanged(w->id, pressed);
+  setPressed(*w, -1);
   if (!w->enabled || w->controlAt(x, y) != pressed) return;
   ControlState& c = w->controls[pressed];
   if (c.disabled) return;
@@ -384,7 +390,7 @@ intptr_t Runtime::sendWindowMessage(WindowModel& w, uint32_t message, uintptr_t 
   const WindowLoad load = w.load();
   platform_.beginWindowDrag(load.id);
   // The move loop took the button's release; no control keeps its press.
-  if (WindowModel* still = stillOpen(load)) still->pressedControl = -1;
+  if (WindowModel* still = stillOpen(load)) setPressed(*still, -1);
   return 0;
 }
 

@@ -86,7 +86,10 @@ class Runtime : public EventSink {
   // Handles events until `done()` holds.
   template <typename Done>
   void runUntil(Done done);
+  // The control with the hover or the pressed look (-1: none); a control
+  // that gains or loses it is drawn again.
   void setHover(WindowModel& w, int control);
+  void setPressed(WindowModel& w, int control);
   bool anyWindowExists() const;
 
   Platform& platform_;

@@ -58,6 +58,9 @@ void RuntimeWindow::place(Rect r) {
   // edit boxes included. What stays in the window is drawn already; a grow
   // has the system mark only the strip it uncovers, so only that is painted.
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // A window that shrinks or moves from under the pointer is left by it;
+  // the system would tell only at its next look, a fold's length later.
+  if (trackingLeave_ && !pointerOver()) pointerLeft();
 }
 
 void RuntimeWindow::enable(bool enabled) {
@@ -171,6 +174,22 @@ void RuntimeWindow::pointerMoved(LPARAM lParam) {
   if (host_.sink) host_.sink->onPointerMove(id_, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
 }
 
+bool RuntimeWindow::pointerOver() const {
+  POINT at;
+  if (!GetCursorPos(&at)) return false;
+  HWND under = WindowFromPoint(at);
+  return under == hwnd_ || IsChild(hwnd_, under);
+}
+
+void RuntimeWindow::pointerLeft() {
+  if (trackingLeave_) {
+    TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, hwnd_, 0};
+    TrackMouseEvent(&cancel);
+  }
+  trackingLeave_ = false;
+  if (host_.sink) host_.sink->onPointerLeave(id_);
+}
+
 bool RuntimeWindow::setLinkCursor() {
   if (!model_ || model_->hoverControl < 0) return false;
   const ControlState& c = model_->controls[model_->hoverControl];
@@ -207,7 +226,7 @@ LRESULT RuntimeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
-      if (sink) sink->onPointerLeave(id_);
+      pointerLeft();
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd && setLinkCursor())

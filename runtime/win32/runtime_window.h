@@ -61,6 +61,10 @@ class RuntimeWindow final : public RoutedWindow {
   void invalidate(Rect area);
   // Reports a move and watches for the pointer leaving.
   void pointerMoved(LPARAM lParam);
+  // Whether the pointer is over the window or one of its edit boxes.
+  bool pointerOver() const;
+  // Reports that the pointer left, and stops watching for it.
+  void pointerLeft();
   // The hand over a link with hover colours; false: the usual arrow.
   bool setLinkCursor();
   // The window as it stands, edit boxes included, into `target`.
