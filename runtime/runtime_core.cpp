@@ -284,7 +284,12 @@ bool Runtime::raiseValueEvent(ControlRef ref, int event, int32_t value) {
   if (!w || ref.control <= 0 || ref.control >= static_cast<int>(w->controls.size()) ||
       !w->controls[ref.control].tmpl)
     return true;
-  return raise(*w, ref.control, event, value);
+  const WindowLoad load = w->load();
+  const bool answer = raise(*w, ref.control, event, value);
+  // The event comes from inside a long call that handles no event: what
+  // the handler changed would not show before that call ends.
+  if (stillOpen(load)) platform_.drawChanges(load.id);
+  return answer;
 }
 
 void Runtime::onTimer(WindowId window, int control) {

@@ -47,9 +47,9 @@ class Runtime : public EventSink {
   // while it is open.
   FolderChoice folderDialog(std::string_view prompt, bool includeFiles);
   void handlePendingEvents();
-  // Raises a value event of a control while its window exists. False when
-  // the handler answered false; true when it answered true, gave no answer,
-  // or was not reached.
+  // Raises a value event of a control while its window exists, and draws
+  // what its handler changed. False when the handler answered false; true
+  // when it answered true, gave no answer, or was not reached.
   bool raiseValueEvent(ControlRef control, int event, int32_t value);
 
   // EventSink

@@ -13,6 +13,15 @@ COLORREF ToColorRef(uint32_t rgb) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
+// Looks at the queue for a paint message, taking none and handling
+// nothing else: Wine puts what the thread drew on screen when it looks at
+// a queue with nothing for it, and Windows marks a window whose thread has
+// not looked at its queue for 5 s as not responding.
+void ShowDrawn() {
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_PAINT);
+}
+
 }  // namespace
 
 RuntimeWindow::RuntimeWindow(WindowHost& host, const WindowModel& model)
@@ -58,6 +67,7 @@ void RuntimeWindow::place(Rect r) {
   // edit boxes included. What stays in the window is drawn already; a grow
   // has the system mark only the strip it uncovers, so only that is painted.
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ShowDrawn();
   // A window that shrinks or moves from under the pointer is left by it;
   // the system would tell only at its next look, a fold's length later.
   if (trackingLeave_ && !pointerOver()) pointerLeft();
@@ -65,6 +75,12 @@ void RuntimeWindow::place(Rect r) {
 
 void RuntimeWindow::enable(bool enabled) {
   if (hwnd_) EnableWindow(hwnd_, enabled);
+}
+
+void RuntimeWindow::drawChanges() {
+  if (!hwnd_) return;
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ShowDrawn();
 }
 
 void RuntimeWindow::controlChanged(int control) {

@@ -39,6 +39,8 @@ class RuntimeWindow final : public RoutedWindow {
   // A control's state changed (0: the whole window): resync the edit boxes
   // and redraw where the control could draw before and can now.
   void controlChanged(int control);
+  // Draws what changed now, without taking a message from the queue.
+  void drawChanges();
   // Starts the control's timer with the period, or stops it at 0.
   void setTimer(int control, uint32_t periodMs);
   // The system's move loop, as for a press on the caption at the pointer;

@@ -1,8 +1,9 @@
 #pragma once
 // The simulated machine, painting the installer window as the Windows
 // backend does: a control's change marks where it was and is drawn (its
-// reach); what is marked is painted when the loop takes its next event
-// and when a height step shows. A paint draws every control that reaches the marks as the model
+// reach); what is marked is painted when the loop takes its next event,
+// when a height step shows and when the runtime has the changes drawn at
+// once. A paint draws every control that reaches the marks as the model
 // stands then; the rest keeps the look it was drawn with.
 #include <vector>
 
@@ -50,6 +51,9 @@ class PaintingSim : public InstallerSim {
     shownHeight_ = rect.height;
     if (rect.height > before) mark({0, before, rect.width, rect.height - before});
     paint();
+  }
+  void drawChanges(WindowId window) override {
+    if (window == kInstallerWindowId) paint();
   }
   bool handleNextEvent(uint32_t timeoutMs) override {
     paint();

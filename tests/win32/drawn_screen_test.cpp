@@ -1,5 +1,7 @@
 // What the installer window shows when the Windows backend paints only what
-// changed: a pointer look goes as soon as its cause does.
+// changed: a pointer look goes as soon as its cause does, and what the
+// unpacking's progress handler writes shows at each event, although the
+// unpacking handles no event in between.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +65,29 @@ TEST_F(DrawnScreen, ThePointerLeavingTheWindowTakesTheHoverLook) {
   sim.moveTo(1100, kInstallerWindowId, 700, 200);  // beyond its right edge
   expectPlainAt(1200, 立即安装);
   run(1300);
+}
+
+// --- The unpacking's progress ---------------------------------------------------------
+
+TEST_F(DrawnScreen, EachProgressEventIsDrawnBeforeTheNextEntry) {
+  ScriptedUnpack script;
+  for (int32_t value : {10, 20, 30, 40})
+    script.events.push_back({value, "D:\\\\Zorvane\\file" + std::to_string(value) + ".txt"});
+  ScriptUnpack(script);
+  sim.click(500, kInstallerWindowId, 296, 358);  // 立即安装
+  run(2000);
+  ASSERT_EQ(UnpackCalls().size(), 1u) << "the fold ended with the unpacking";
+
+  // In order, and each of them: no event is handled between the entries,
+  // so nothing else comes between them.
+  const std::vector<Text>& percentages = sim.drawnCaptions(百分比);
+  const std::vector<Text>& statuses = sim.drawnCaptions(正在);
+  auto from = std::find(percentages.begin(), percentages.end(), "10%");
+  EXPECT_EQ(std::vector<Text>(from, std::min(from + 4, percentages.end())),
+            (std::vector<Text>{"10%", "20%", "30%", "40%"}));
+  for (const auto& [value, path] : script.events)
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "正在释放文件..." + path), statuses.end())
+        << "the status line at " << value;
 }
 
 }  // namespace
