@@ -9,6 +9,10 @@ Runtime* g_current = nullptr;
 constexpr int32_t kLeftButtonKeys = 1;  // the mouse-key state of a left press
 constexpr int kPressEventOfLabel = 4, kPressEventOfArea = 3;
 constexpr int kClickEvent = 0, kTickEvent = 0, kCreatedEvent = 0;
+// How often what a value event's handler changed is drawn at most: 25 times
+// a second, smooth to the eye, and the drawing takes a small share of the
+// unpacking that raises the events.
+constexpr int32_t kEventDrawingMs = 40;
 }  // namespace
 
 Runtime::Runtime(Platform& platform, TemplateSource templates)
@@ -287,8 +291,17 @@ bool Runtime::raiseValueEvent(ControlRef ref, int event, int32_t value) {
   const WindowLoad load = w->load();
   const bool answer = raise(*w, ref.control, event, value);
   // The event comes from inside a long call that handles no event: what
-  // the handler changed would not show before that call ends.
-  if (stillOpen(load)) platform_.drawChanges(load.id);
+  // the handler changed would not show before that call ends. Not at every
+  // event, though: small entries raise them far faster than the screen
+  // shows them, and drawing each would hold the unpacking up several times
+  // over; what an event in between changed is drawn with a later one.
+  const uint32_t now = platform_.tickCount();
+  const bool frameGone = !lastEventDrawing_ ||
+                         static_cast<int32_t>(now - *lastEventDrawing_) >= kEventDrawingMs;
+  if (stillOpen(load) && frameGone) {
+    platform_.drawChanges(load.id);
+    lastEventDrawing_ = platform_.tickCount();
+  }
   return answer;
 }
 

@@ -48,8 +48,8 @@ class Runtime : public EventSink {
   FolderChoice folderDialog(std::string_view prompt, bool includeFiles);
   void handlePendingEvents();
   // Raises a value event of a control while its window exists, and draws
-  // what its handler changed. False when the handler answered false; true
-  // when it answered true, gave no answer, or was not reached.
+  // what its handler changed unless it drew for an event a moment ago. False when the handler answered false; true when it
+  // answered true, gave no answer, or was not reached.
   bool raiseValueEvent(ControlRef control, int event, int32_t value);
 
   // EventSink
@@ -108,4 +108,5 @@ class Runtime : public EventSink {
   bool quitPosted_ = false;
   int quitCode_ = 0;
   std::atomic<int> runningThreads_{0};
+  std::optional<uint32_t> lastEventDrawing_;  // when raiseValueEvent last drew
 };

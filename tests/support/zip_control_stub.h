@@ -14,6 +14,7 @@ struct ScriptedUnpack {
   std::vector<std::pair<int32_t, Text>> events;  // value, full path last written
   int32_t result = 1;
   UnpackFailure failure = UnpackFailure::None;
+  uint32_t entryMs = 0;  // how long writing an entry takes, before its event
 };
 
 struct UnpackCall {

@@ -73,6 +73,7 @@ TEST_F(DrawnScreen, EachProgressEventIsDrawnBeforeTheNextEntry) {
   ScriptedUnpack script;
   for (int32_t value : {10, 20, 30, 40})
     script.events.push_back({value, "D:\\\\Zorvane\\file" + std::to_string(value) + ".txt"});
+  script.entryMs = 50;
   ScriptUnpack(script);
   sim.click(500, kInstallerWindowId, 296, 358);  // 立即安装
   run(2000);
@@ -88,6 +89,22 @@ TEST_F(DrawnScreen, EachProgressEventIsDrawnBeforeTheNextEntry) {
   for (const auto& [value, path] : script.events)
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "正在释放文件..." + path), statuses.end())
         << "the status line at " << value;
+}
+
+TEST_F(DrawnScreen, EventsInQuickSuccessionAreDrawn25TimesASecond) {
+  ScriptedUnpack script;
+  for (int32_t value = 1; value <= 40; ++value) script.events.push_back({value, ""});
+  script.entryMs = 4;
+  ScriptUnpack(script);
+  sim.click(500, kInstallerWindowId, 296, 358);  // 立即安装
+  run(2000);
+  ASSERT_EQ(UnpackCalls().size(), 1u);
+  // 160 ms of entries: drawn at the first event and every tenth after it,
+  // and what the last changed by the loop once the call ended.
+  const std::vector<Text>& percentages = sim.drawnCaptions(百分比);
+  auto first = std::find(percentages.begin(), percentages.end(), "1%");
+  EXPECT_EQ(std::vector<Text>(first, std::min(first + 5, percentages.end())),
+            (std::vector<Text>{"1%", "11%", "21%", "31%", "40%"}));
 }
 
 }  // namespace
