@@ -313,18 +313,10 @@ void Runtime::onTimer(WindowId window, int control) {
   raise(*w, control, kTickEvent);
 }
 
-void Runtime::setHover(WindowModel& w, int control) {
-  if (w.hoverControl == control) return;
-  const int old = w.hoverControl;
-  w.hoverControl = control;
-  if (old >= 0) platform_.controlChanged(w.id, old);
-  if (control >= 0) platform_.controlChanged(w.id, control);
-}
-
-void Runtime::setPressed(WindowModel& w, int control) {
-  if (w.pressedControl == control) return;
-  const int old = w.pressedControl;
-  w.pressedControl = control;
+void Runtime::setLook(WindowModel& w, int WindowModel::*holder, int control) {
+  const int old = w.*holder;
+  if (old == control) return;
+  w.*holder = control;
   if (old >= 0) platform_.controlChanged(w.id, old);
   if (control >= 0) platform_.controlChanged(w.id, control);
 }

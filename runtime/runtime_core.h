@@ -86,10 +86,13 @@ class Runtime : public EventSink {
   // Handles events until `done()` holds.
   template <typename Done>
   void runUntil(Done done);
-  // The control with the hover or the pressed look (-1: none); a control
-  // that gains or loses it is drawn again.
-  void setHover(WindowModel& w, int control);
-  void setPressed(WindowModel& w, int control);
+  // Gives the hover or the pressed look (held by `holder`) to `control`
+  // (-1: none); a control that gains or loses it is drawn again.
+  void setLook(WindowModel& w, int WindowModel::*holder, int control);
+  void setHover(WindowModel& w, int control) { setLook(w, &WindowModel::hoverControl, control); }
+  void setPressed(WindowModel& w, int control) {
+    setLook(w, &WindowModel::pressedControl, control);
+  }
   bool anyWindowExists() const;
 
   Platform& platform_;

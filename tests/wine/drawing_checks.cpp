@@ -25,6 +25,7 @@
 #include "runtime/win32/picture_cache.h"
 #include "runtime/win32/picture_decoder.h"
 #include "runtime/win32/pictures_ahead.h"
+#include "tests/support/control_of_kind.h"
 
 namespace {
 
@@ -53,6 +54,24 @@ std::vector<uint8_t> ReadFileBytes(const wchar_t* path) {
   return bytes;
 }
 
+// Rows `first` to `first + count` of the 32-bit picture selected into
+// `dc`, `width` pixels wide and `height` high, without their alpha.
+std::vector<uint32_t> ReadRows(HDC dc, int width, int height, int first, int count) {
+  GdiFlush();
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * count);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  GetDIBits(dc, static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP)), static_cast<UINT>(first),
+            static_cast<UINT>(count), pixels.data(), &info, DIB_RGB_COLORS);
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
 // The pictures, as the templates' picture routines hand them out.
 std::vector<uint8_t> g_header, g_finish;
 ByteBlock Header() { return {g_header.data(), g_header.size()}; }
@@ -77,19 +96,7 @@ class Canvas {
     PaintResources res{fonts_, pictures_};
     const RECT r{area.left, area.top, area.right(), area.bottom()};
     PaintWindowModel(surface_.dc(), model, r, res);
-    GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    GetDIBits(surface_.dc(), static_cast<HBITMAP>(GetCurrentObject(surface_.dc(), OBJ_BITMAP)),
-              0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
-    for (uint32_t& p : pixels) p &= 0xFFFFFF;
-    return pixels;
+    return ReadRows(surface_.dc(), kWidth, kHeight, 0, kHeight);
   }
   // Frees what GDI+ holds, before it stops.
   void release() {
@@ -107,12 +114,9 @@ class Canvas {
 
 const WindowTemplate kWindow{1, "Drawn", "", kWidth, kHeight, true, true};
 
+// Captions in the links' blue.
 ControlState Control(ControlKind kind, int parent, Rect place, const char* caption = "") {
-  ControlState c;
-  c.kind = kind;
-  c.parent = parent;
-  c.place = place;
-  c.caption = caption;
+  ControlState c = ControlOfKind(kind, parent, place, caption);
   c.textColour = 0x0088FF;
   return c;
 }
@@ -341,22 +345,11 @@ std::vector<uint32_t> DrawnRow(gdip::GpImage* image, int width, int height, int 
   surface.ensure(width, height);
   const gdip::Api* api = gdip::Get();
   gdip::GpGraphics* g = nullptr;
-  std::vector<uint32_t> row(static_cast<size_t>(width));
-  if (!image || api->CreateFromHDC(surface.dc(), &g) != gdip::kOk) return row;
+  if (!image || api->CreateFromHDC(surface.dc(), &g) != gdip::kOk)
+    return std::vector<uint32_t>(static_cast<size_t>(width));
   api->DrawImageRectI(g, image, 0, 0, width, height);
   api->DeleteGraphics(g);
-  GdiFlush();
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  GetDIBits(surface.dc(), static_cast<HBITMAP>(GetCurrentObject(surface.dc(), OBJ_BITMAP)),
-            static_cast<UINT>(y), 1, row.data(), &info, DIB_RGB_COLORS);
-  for (uint32_t& p : row) p &= 0xFFFFFF;
-  return row;
+  return ReadRows(surface.dc(), width, height, y, 1);
 }
 
 void CheckPicturesAhead() {

@@ -28,7 +28,6 @@ The checks print what they found and exit 1 when it is not so. Standard
 library only.
 """
 import argparse
-import ctypes
 import os
 import signal
 import struct
@@ -37,47 +36,23 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from bench_xlib import open_display  # noqa: E402
+from bench_xlib import open_display, screen_reader  # noqa: E402
 
 MAGIC = b"ZFRM"
 
 
-class XImage(ctypes.Structure):
-    # The leading fields of Xlib's XImage, up to the row length.
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
-
-
 def record(args):
     x11, display = open_display()
-    x11.XGetImage.restype = ctypes.POINTER(XImage)
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
-    root = x11.XDefaultRootWindow(display)
-    all_planes, z_pixmap = 0xFFFFFFFF, 2
+    read = screen_reader(x11, display)
     stop = []
     signal.signal(signal.SIGTERM, lambda *_: stop.append(True))
-
-    def grab():
-        image = x11.XGetImage(display, root, args.x, args.y, args.w, args.h, all_planes, z_pixmap)
-        # 32-bit pixels, B, G, R and a padding byte; rows of exactly W pixels.
-        line = image.contents.bytes_per_line
-        data = ctypes.string_at(image.contents.data, line * args.h)
-        x11.XDestroyImage(image)
-        if line != 4 * args.w:
-            data = b"".join(data[r * line:r * line + 4 * args.w] for r in range(args.h))
-        return data
 
     frames, last = [], None
     start = time.time()
     print("ready", flush=True)
     while not stop and time.time() - start < args.limit:
         now = time.time()
-        frame = grab()
+        frame = read(args.x, args.y, args.w, args.h)
         if frame != last:
             frames.append((now, frame))
             last = frame
