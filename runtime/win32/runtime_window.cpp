@@ -63,14 +63,14 @@ void RuntimeWindow::show(bool shown, bool activate) {
 void RuntimeWindow::place(Rect r) {
   if (!hwnd_) return;
   SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A window that shrinks or moves from under the pointer is left by it;
+  // the system would tell only at its next look, a fold's length later.
+  if (trackingLeave_ && !pointerOver()) pointerLeft();
   // The page animations write the height every 10 ms: each step shows now,
   // edit boxes included. What stays in the window is drawn already; a grow
   // has the system mark only the strip it uncovers, so only that is painted.
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   ShowDrawn();
-  // A window that shrinks or moves from under the pointer is left by it;
-  // the system would tell only at its next look, a fold's length later.
-  if (trackingLeave_ && !pointerOver()) pointerLeft();
 }
 
 void RuntimeWindow::enable(bool enabled) {

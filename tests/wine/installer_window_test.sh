@@ -215,8 +215,8 @@ ui_poll 5 ui_settled
 # 立即安装 with the pointer resting on it, then on the close mark: the
 # button's hover look goes as soon as the fold has taken the window from
 # under the pointer, while the button's rows above it still show; the
-# mark's once the failure box that opens over it (no drive D: here) is
-# answered.
+# mark's as soon as the box that tells of the failed unpacking (no drive D:
+# here) disables the window.
 button_frames="$work/install_button.frm" mark_frames="$work/close_mark.frm"
 ui_record 171 332 250 18 "$button_frames"  # the rows above the pointer
 button_recorder=$ui_recorder
@@ -224,23 +224,28 @@ ui_record 568 3 34 26 "$mark_frames"
 mark_recorder=$ui_recorder
 ui_point "立即安装"
 sleep 0.3
+# On to the mark once the fold has cut the button off, well before the
+# unpacking begins: watched from before the click, the cut lasts a few steps.
+ui_frames wait-blank "$((ui_window_x + 171))" "$((ui_window_y + 332))" 250 18 >"$work/cut.log" &
+cut_watcher=$!
+ui_poll 10 grep -qs ready "$work/cut.log"
 xdotool click 1
-sleep 0.25
+wait "$cut_watcher" || fail "the fold did not cut the install button off"
 ui_point "关闭"
 if ui_poll 15 ui_box_shown; then
   sleep 0.3
+  ui_record_end "$button_recorder"
+  ui_record_end "$mark_recorder"
   ui_answer_box 1 1
   ui_poll 5 eval '! ui_box_shown'
   ui_poll 5 ui_settled
 else
   fail "no box told of the failed unpacking"
 fi
-ui_record_end "$button_recorder"
-ui_record_end "$mark_recorder"
 frames_check "the install button's hover look goes once the fold leaves the pointer outside" \
   look-gone "$button_frames" 3AA0FF
 # The mark is thin and drawn smooth over the picture: reddish pixels count.
-frames_check "the close mark's hover look goes with the box that disabled the window" \
+frames_check "the close mark's hover look goes when the box disables the window" \
   look-gone "$mark_frames" FF0000 --tolerance 64
 
 # --- A drag by the header picture ---------------------------------------------

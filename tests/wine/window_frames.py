@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Every frame of a part of the screen of $DISPLAY as it changes, and checks
 of what the installer window showed in them. Reads the screen through Xlib
-(scripts/bench_xlib.py) every millisecond or so, and keeps each frame that
-differs from the one before, with its time.
+(scripts/bench_xlib.py) every millisecond or two, and keeps each frame that
+differs from the one before, with its time. It sleeps between reads: the
+machine's processors are the program's too, and a program starved by its
+watchers folds its window slower than it would.
 
     window_frames.py record X Y W H FILE [--limit 30]
         Prints "ready" once it reads the screen, then records until it gets
         SIGTERM or the limit passes, and writes the frames into FILE.
+    window_frames.py wait-blank X Y W H [--limit 10]
+        Prints "ready" once it reads the screen, and returns once the part
+        is blank (all black), 1 when the limit passes first.
     window_frames.py no-blank FILE
         The part never goes blank (all black) and then shows something
         again: a window that fades out shows no frame without itself or its
@@ -56,13 +61,26 @@ def record(args):
         if frame != last:
             frames.append((now, frame))
             last = frame
-        time.sleep(0.0005)
+        time.sleep(0.001)
     with open(args.file, "wb") as out:
         out.write(MAGIC + struct.pack("<III", args.w, args.h, len(frames)))
         for now, frame in frames:
             packed = zlib.compress(frame, 1)
             out.write(struct.pack("<dI", now, len(packed)) + packed)
     return 0
+
+
+def wait_blank(args):
+    x11, display = open_display()
+    read = screen_reader(x11, display)
+    start = time.time()
+    print("ready", flush=True)
+    while time.time() - start < args.limit:
+        if blank(read(args.x, args.y, args.w, args.h)):
+            return 0
+        time.sleep(0.001)
+    print("the part did not go blank within %.0f s" % args.limit, file=sys.stderr)
+    return 1
 
 
 def load(path):
@@ -184,6 +202,10 @@ def main():
         p.add_argument(name, type=int)
     p.add_argument("file")
     p.add_argument("--limit", type=float, default=30.0)
+    p = sub.add_parser("wait-blank")
+    for name in ("x", "y", "w", "h"):
+        p.add_argument(name, type=int)
+    p.add_argument("--limit", type=float, default=10.0)
     for name in ("no-blank", "same", "steps-whole"):
         sub.add_parser(name).add_argument("file")
     p = sub.add_parser("look-gone")
@@ -191,7 +213,7 @@ def main():
     p.add_argument("colour")
     p.add_argument("--tolerance", type=int, default=8)
     args = parser.parse_args()
-    return {"record": record, "no-blank": no_blank, "look-gone": look_gone, "same": same,
+    return {"record": record, "wait-blank": wait_blank, "no-blank": no_blank, "look-gone": look_gone, "same": same,
             "steps-whole": steps_whole}[args.command](args)
 
 
