@@ -169,6 +169,9 @@ class Platform {
   virtual void enableWindow(WindowId window, bool enabled) = 0;
   // A control's state changed; control 0 stands for the window as a whole.
   virtual void controlChanged(WindowId window, int control) = 0;
+  // Draws at once what changed in the window, handling no event: for
+  // changes made inside a long call that handles none (the unpacking).
+  virtual void drawChanges(WindowId window) { (void)window; }
   virtual void setTimer(WindowId window, int control, uint32_t periodMs) = 0;
   // The system's number for the window, for handlers that pass it on as an
   // integer (the owner of a message box); 0 when it has none.

@@ -9,6 +9,10 @@ Runtime* g_current = nullptr;
 constexpr int32_t kLeftButtonKeys = 1;  // the mouse-key state of a left press
 constexpr int kPressEventOfLabel = 4, kPressEventOfArea = 3;
 constexpr int kClickEvent = 0, kTickEvent = 0, kCreatedEvent = 0;
+// How often what a value event's handler changed is drawn at most: 25 times
+// a second, smooth to the eye, and the drawing takes a small share of the
+// unpacking that raises the events.
+constexpr int32_t kEventDrawingMs = 40;
 }  // namespace
 
 Runtime::Runtime(Platform& platform, TemplateSource templates)
@@ -190,7 +194,7 @@ void Runtime::controlStateChanged(WindowModel& w, int control, Change change) {
     // A control that is hidden or disabled loses its hover and pressed look.
     if (w.hoverControl >= 0 &&
         (!w.controlShown(w.hoverControl) || w.controls[w.hoverControl].disabled))
-      w.hoverControl = -1;
+      setHover(w, -1);
   }
   platform_.controlChanged(w.id, control);
 }
@@ -231,8 +235,8 @@ void Runtime::showWindow(WindowModel& w, bool shown, bool activate) {
 
 void Runtime::setEnabled(WindowModel& w, bool enabled) {
   if (!enabled) {
-    w.pressedControl = -1;
-    w.hoverControl = -1;
+    setPressed(w, -1);
+    setHover(w, -1);
   }
   w.enabled = enabled;
   if (w.exists()) platform_.enableWindow(w.id, enabled);
@@ -284,7 +288,21 @@ bool Runtime::raiseValueEvent(ControlRef ref, int event, int32_t value) {
   if (!w || ref.control <= 0 || ref.control >= static_cast<int>(w->controls.size()) ||
       !w->controls[ref.control].tmpl)
     return true;
-  return raise(*w, ref.control, event, value);
+  const WindowLoad load = w->load();
+  const bool answer = raise(*w, ref.control, event, value);
+  // The event comes from inside a long call that handles no event: what
+  // the handler changed would not show before that call ends. Not at every
+  // event, though: small entries raise them far faster than the screen
+  // shows them, and drawing each would hold the unpacking up several times
+  // over; what an event in between changed is drawn with a later one.
+  const uint32_t now = platform_.tickCount();
+  const bool frameGone = !lastEventDrawing_ ||
+                         static_cast<int32_t>(now - *lastEventDrawing_) >= kEventDrawingMs;
+  if (stillOpen(load) && frameGone) {
+    platform_.drawChanges(load.id);
+    lastEventDrawing_ = platform_.tickCount();
+  }
+  return answer;
 }
 
 void Runtime::onTimer(WindowId window, int control) {
@@ -295,10 +313,10 @@ void Runtime::onTimer(WindowId window, int control) {
   raise(*w, control, kTickEvent);
 }
 
-void Runtime::setHover(WindowModel& w, int control) {
-  if (w.hoverControl == control) return;
-  int old = w.hoverControl;
-  w.hoverControl = control;
+void Runtime::setLook(WindowModel& w, int WindowModel::*holder, int control) {
+  const int old = w.*holder;
+  if (old == control) return;
+  w.*holder = control;
   if (old >= 0) platform_.controlChanged(w.id, old);
   if (control >= 0) platform_.controlChanged(w.id, control);
 }
@@ -306,12 +324,11 @@ void Runtime::setHover(WindowModel& w, int control) {
 void Runtime::onPointerDown(WindowId window, int x, int y) {
   WindowModel* w = alive(window);
   if (!w || !w->enabled || !w->shown) return;
-  w->pressedControl = -1;
   const int hit = w->controlAt(x, y);
   // A disabled control swallows the press: nothing behind it receives it.
-  if (hit < 0 || w->controls[hit].disabled) return;
-  w->pressedControl = hit;
-  platform_.controlChanged(w->id, hit);
+  const bool taken = hit >= 0 && !w->controls[hit].disabled;
+  setPressed(*w, taken ? hit : -1);
+  if (!taken) return;
   const Rect r = w->controlRect(hit);
   const int32_t place = ((y - r.top) << 16) | ((x - r.left) & 0xFFFF);
   switch (w->controls[hit].kind) {
@@ -326,9 +343,8 @@ void Runtime::onPointerUp(WindowId window, int x, int y) {
   WindowModel* w = alive(window);
   if (!w) return;
   const int pressed = w->pressedControl;
-  w->pressedControl = -1;
   if (pressed < 0) return;
-  platform_.controlChanged(w->id, pressed);
+  setPressed(*w, -1);
   if (!w->enabled || w->controlAt(x, y) != pressed) return;
   ControlState& c = w->controls[pressed];
   if (c.disabled) return;
@@ -384,7 +400,7 @@ intptr_t Runtime::sendWindowMessage(WindowModel& w, uint32_t message, uintptr_t 
   const WindowLoad load = w.load();
   platform_.beginWindowDrag(load.id);
   // The move loop took the button's release; no control keeps its press.
-  if (WindowModel* still = stillOpen(load)) still->pressedControl = -1;
+  if (WindowModel* still = stillOpen(load)) setPressed(*still, -1);
   return 0;
 }
 

@@ -47,9 +47,9 @@ class Runtime : public EventSink {
   // while it is open.
   FolderChoice folderDialog(std::string_view prompt, bool includeFiles);
   void handlePendingEvents();
-  // Raises a value event of a control while its window exists. False when
-  // the handler answered false; true when it answered true, gave no answer,
-  // or was not reached.
+  // Raises a value event of a control while its window exists, and draws
+  // what its handler changed unless it drew for an event a moment ago. False when the handler answered false; true when it
+  // answered true, gave no answer, or was not reached.
   bool raiseValueEvent(ControlRef control, int event, int32_t value);
 
   // EventSink
@@ -86,7 +86,13 @@ class Runtime : public EventSink {
   // Handles events until `done()` holds.
   template <typename Done>
   void runUntil(Done done);
-  void setHover(WindowModel& w, int control);
+  // Gives the hover or the pressed look (held by `holder`) to `control`
+  // (-1: none); a control that gains or loses it is drawn again.
+  void setLook(WindowModel& w, int WindowModel::*holder, int control);
+  void setHover(WindowModel& w, int control) { setLook(w, &WindowModel::hoverControl, control); }
+  void setPressed(WindowModel& w, int control) {
+    setLook(w, &WindowModel::pressedControl, control);
+  }
   bool anyWindowExists() const;
 
   Platform& platform_;
@@ -105,4 +111,5 @@ class Runtime : public EventSink {
   bool quitPosted_ = false;
   int quitCode_ = 0;
   std::atomic<int> runningThreads_{0};
+  std::optional<uint32_t> lastEventDrawing_;  // when raiseValueEvent last drew
 };

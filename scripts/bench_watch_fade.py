@@ -11,20 +11,10 @@ Prints "changes LAST_CHANGE_TIME" (seconds since the epoch, the clock that
 Reads the screen of $DISPLAY through Xlib, about a thousand times a second.
 """
 import argparse
-import ctypes
 import sys
 import time
 
-from bench_xlib import open_display
-
-
-class XImage(ctypes.Structure):
-    # The leading fields of Xlib's XImage, up to the row length.
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
+from bench_xlib import open_display, screen_reader
 
 
 def main():
@@ -39,18 +29,10 @@ def main():
     args = parser.parse_args()
 
     x11, display = open_display()
-    x11.XGetImage.restype = ctypes.POINTER(XImage)
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
-    root = x11.XDefaultRootWindow(display)
-    all_planes, z_pixmap = 0xFFFFFFFF, 2
+    read = screen_reader(x11, display)
 
     def row():
-        image = x11.XGetImage(display, root, args.x, args.y, args.width, 1, all_planes, z_pixmap)
-        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line)
-        x11.XDestroyImage(image)
-        return data
+        return read(args.x, args.y, args.width, 1)
 
     start = time.time()
     last = row()

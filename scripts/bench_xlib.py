@@ -1,6 +1,7 @@
-"""What the benchmark watchers share: Xlib through ctypes with the calls they
-make typed, the display of $DISPLAY, and the events of the top-level windows
-on its screen, read as they come without polling the program watched."""
+"""What the benchmark watchers and the Wine tests' frame watcher share: Xlib
+through ctypes with the calls they make typed, the display of $DISPLAY, the
+events of the top-level windows on its screen, read as they come without
+polling the program watched, and parts of the screen read as they stand."""
 import ctypes
 import ctypes.util
 import select
@@ -56,3 +57,35 @@ def window_name(x11, display, window):
     value = name.value
     x11.XFree(name)
     return value
+
+
+class XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, up to the row length.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
+
+
+def screen_reader(x11, display):
+    """A function (x, y, width, height) -> bytes: that part of the screen as
+    it stands, 32-bit pixels (blue, green, red and a padding byte), rows of
+    exactly `width` pixels, top row first."""
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+    root = x11.XDefaultRootWindow(display)
+    all_planes, z_pixmap = 0xFFFFFFFF, 2
+
+    def read(x, y, width, height):
+        image = x11.XGetImage(display, root, x, y, width, height, all_planes, z_pixmap)
+        line = image.contents.bytes_per_line
+        data = ctypes.string_at(image.contents.data, line * height)
+        x11.XDestroyImage(image)
+        if line != 4 * width:
+            data = b"".join(data[r * line:r * line + 4 * width] for r in range(height))
+        return data
+
+    return read

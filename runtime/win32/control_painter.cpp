@@ -78,10 +78,9 @@ struct Painter {
   }
 
   void label(int i, const ControlState& c, Rect r, int opacity) {
+    // A disabled label keeps its normal colour; it only loses the others.
     uint32_t colour = c.textColour;
-    if (c.disabled) {
-      colour = skin::Faded(colour);
-    } else if (c.hoverColoursOn) {
+    if (!c.disabled && c.hoverColoursOn) {
       if (model.pressedControl == i) colour = c.pressedColour;
       else if (model.hoverControl == i) colour = c.hoverColour;
     }

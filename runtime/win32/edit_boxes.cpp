@@ -154,25 +154,68 @@ Text EditBoxes::text(int control) const {
   return {};
 }
 
-void EditBoxes::print(HDC dc) const {
+bool EditBoxes::shownPlace(const Edit& e, RECT* window, RECT* client) const {
+  // Its own flag: the parent itself may still be hidden.
+  if (!e.hwnd || !(GetWindowLongW(e.hwnd, GWL_STYLE) & WS_VISIBLE)) return false;
+  GetWindowRect(e.hwnd, window);
+  MapWindowPoints(HWND_DESKTOP, parent_, reinterpret_cast<POINT*>(window), 2);
+  GetClientRect(e.hwnd, client);
+  MapWindowPoints(e.hwnd, parent_, reinterpret_cast<POINT*>(client), 2);
+  return true;
+}
+
+void EditBoxes::printParts(HDC dc, const RECT& area, UINT parts) const {
   for (const Edit& e : edits_) {
-    // Its own flag: the parent itself may still be hidden.
-    if (!e.hwnd || !(GetWindowLongW(e.hwnd, GWL_STYLE) & WS_VISIBLE)) continue;
-    RECT r;
-    GetWindowRect(e.hwnd, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(e.hwnd), reinterpret_cast<POINT*>(&r), 2);
+    RECT window, client, part;
+    if (!shownPlace(e, &window, &client) || !IntersectRect(&part, &window, &area)) continue;
     // Printing ignores the window's region: the parts cut away are left to
     // the window's drawing here too.
-    SelectClipRgn(dc, nullptr);
-    for (RECT part : e.cutAway) {
-      OffsetRect(&part, r.left, r.top);
-      ExcludeClipRect(dc, part.left, part.top, part.right, part.bottom);
+    HRGN clip = CreateRectRgnIndirect(&part);
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+    for (RECT cut : e.cutAway) {
+      OffsetRect(&cut, window.left, window.top);
+      ExcludeClipRect(dc, cut.left, cut.top, cut.right, cut.bottom);
     }
     POINT oldOrigin;
-    SetViewportOrgEx(dc, r.left, r.top, &oldOrigin);
-    SendMessageW(e.hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc),
-                 PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    SetViewportOrgEx(dc, window.left, window.top, &oldOrigin);
+    SendMessageW(e.hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), parts | PRF_ERASEBKGND);
     SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
     SelectClipRgn(dc, nullptr);
+  }
+}
+
+void EditBoxes::print(HDC dc, const RECT& area) const {
+  printParts(dc, area, PRF_CLIENT | PRF_NONCLIENT);
+}
+
+void EditBoxes::printText(HDC dc, const RECT& area) const { printParts(dc, area, PRF_CLIENT); }
+
+void EditBoxes::clipOutScrollBars(HDC dc) const {
+  for (const Edit& e : edits_) {
+    RECT window, client;
+    if (!shownPlace(e, &window, &client) || EqualRect(&window, &client)) continue;
+    HRGN frame = CreateRectRgnIndirect(&window);
+    HRGN inside = CreateRectRgnIndirect(&client);
+    CombineRgn(frame, frame, inside, RGN_DIFF);
+    DeleteObject(inside);
+    // Where controls in front cut the edit away, the window draws.
+    for (RECT cut : e.cutAway) {
+      OffsetRect(&cut, window.left, window.top);
+      HRGN hole = CreateRectRgnIndirect(&cut);
+      CombineRgn(frame, frame, hole, RGN_DIFF);
+      DeleteObject(hole);
+    }
+    ExtSelectClipRgn(dc, frame, RGN_DIFF);
+    DeleteObject(frame);
+  }
+}
+
+void EditBoxes::markDrawn(const RECT& area) const {
+  for (const Edit& e : edits_) {
+    RECT window, client, part;
+    if (!shownPlace(e, &window, &client) || !IntersectRect(&part, &client, &area)) continue;
+    OffsetRect(&part, -client.left, -client.top);
+    ValidateRect(e.hwnd, &part);
   }
 }

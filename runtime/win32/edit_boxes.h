@@ -33,9 +33,18 @@ class EditBoxes {
   // True while the text is being set from the model: its change notices
   // are echoes, not typing.
   bool settingText() const { return settingText_; }
-  // Draws every shown edit onto `dc`, which stands for the parent's client
-  // area, leaving out the parts cut away.
-  void print(HDC dc) const;
+  // Draws the part within `area` of every shown edit onto `dc`, which stands
+  // for the parent's client area, leaving out the parts cut away.
+  void print(HDC dc, const RECT& area) const;
+  // The same without the edits' scroll bars, which Wine leaves blank when
+  // printed: they go on drawing those themselves.
+  void printText(HDC dc, const RECT& area) const;
+  // Takes the edits' scroll bars out of what `dc`, the parent's client
+  // area, draws on.
+  void clipOutScrollBars(HDC dc) const;
+  // The edits' text within `area` (parent's client coordinates) was drawn
+  // by the parent: it no longer waits for their own paint.
+  void markDrawn(const RECT& area) const;
 
  private:
   struct Edit {
@@ -44,6 +53,11 @@ class EditBoxes {
     uint32_t colour = 0;       // the text colour it was last drawn in
     std::vector<RECT> cutAway;  // in the edit's own coordinates
   };
+  // Where `e` and its text part lie in the parent's client area; false when
+  // it is not shown.
+  bool shownPlace(const Edit& e, RECT* window, RECT* client) const;
+  // Prints the `parts` (WM_PRINT's) of the shown edits within `area`.
+  void printParts(HDC dc, const RECT& area, UINT parts) const;
   // Makes the native edit of `e`, hidden, at its box's place.
   void make(Edit& e, const WindowModel& model);
   // Gives the edit a region without `parts`, when they changed.

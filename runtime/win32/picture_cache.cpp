@@ -4,13 +4,15 @@
 
 namespace {
 
-// A GDI+ bitmap over `pixels`, which must outlive it.
-gdip::Owned<gdip::GpImage> BitmapOver(std::vector<uint32_t>& pixels, int width, int height) {
+// A GDI+ bitmap over the pixels of `picture`, which must outlive it; null
+// unless it holds the whole picture at that size, which GDI+ reads.
+gdip::Owned<gdip::GpImage> BitmapOver(DecodedPicture& picture, int width, int height) {
   const gdip::Api* api = gdip::Get();
   gdip::GpImage* bitmap = nullptr;
-  if (!api || pixels.empty() ||
+  if (!api || !picture.whole(width, height) ||
       api->CreateBitmapFromScan0(width, height, width * 4, gdip::kPixelFormat32bppPARGB,
-                                 reinterpret_cast<BYTE*>(pixels.data()), &bitmap) != gdip::kOk)
+                                 reinterpret_cast<BYTE*>(picture.pixels.data()),
+                                 &bitmap) != gdip::kOk)
     return nullptr;
   return gdip::Owned<gdip::GpImage>(bitmap);
 }
@@ -31,8 +33,8 @@ gdip::GpImage* PictureCache::scaled(int control, const ControlState& state, int 
       ole_.ensure();  // the imaging component is a COM object
       decoded = DecodeScaledPicture(state.picture, width, height);
     }
-    e.pixels = std::move(decoded.pixels);
-    e.image = BitmapOver(e.pixels, width, height);
+    e.picture = std::move(decoded);
+    e.image = BitmapOver(e.picture, width, height);
     e.bytes = state.picture.data;
     e.version = state.pictureVersion;
     e.width = width;

@@ -30,7 +30,7 @@ class PictureCache {
     const uint8_t* bytes = nullptr;
     uint32_t version = 0;
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;       // what `image` shows; GDI+ reads them in place
+    DecodedPicture picture;             // what `image` shows; GDI+ reads it in place
     gdip::Owned<gdip::GpImage> image;   // null: undecodable; goes before `pixels`
   };
   PicturesAhead& ahead_;

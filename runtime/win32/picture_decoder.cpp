@@ -101,8 +101,11 @@ DecodedPicture DecodeScaledPicture(ByteBlock bytes, int width, int height) {
       scaler.addRow(row.data());
     }
   }
+  std::vector<uint32_t> pixels = scaler.take();
+  // Every row or none: whoever draws the picture reads width x height.
+  if (pixels.size() != size_t{static_cast<UINT>(width)} * static_cast<UINT>(height)) return out;
   out.width = width;
   out.height = height;
-  out.pixels = scaler.take();
+  out.pixels = std::move(pixels);
   return out;
 }

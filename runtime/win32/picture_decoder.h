@@ -12,6 +12,11 @@
 struct DecodedPicture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
+  // Whether it holds the whole picture at that size.
+  bool whole(int w, int h) const {
+    return w > 0 && h > 0 && width == w && height == h &&
+           pixels.size() == size_t{static_cast<unsigned>(w)} * static_cast<unsigned>(h);
+  }
 };
 
 // Decodes `bytes` scaled to `width` x `height` (both at least 1). Needs COM

@@ -45,7 +45,7 @@ DWORD WINAPI PicturesAhead::Run(void* self) {
   auto* ahead = static_cast<PicturesAhead*>(self);
   // The decoder's objects live in this thread's apartment and go with it.
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-  for (Job& job : ahead->jobs_) job.decoded = DecodeScaledPicture(job.bytes, job.width, job.height);
+  for (Job& job : ahead->jobs_) job.decoded = ahead->decode_(job.bytes, job.width, job.height);
   // The pictures are plain pixels: the window takes them before the
   // apartment's teardown, which unloads the imaging component.
   SetEvent(ahead->done_);
@@ -59,8 +59,11 @@ bool PicturesAhead::take(ByteBlock bytes, int width, int height, DecodedPicture&
         job.width != width || job.height != height)
       continue;
     WaitForSingleObject(done_, INFINITE);
-    picture = std::move(job.decoded);
     job.taken = true;
+    // One that failed here the window decodes once more itself, rather
+    // than leave the picture blank for the run.
+    if (!job.decoded.whole(width, height)) return false;
+    picture = std::move(job.decoded);
     return true;
   }
   return false;

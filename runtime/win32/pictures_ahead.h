@@ -10,9 +10,12 @@
 #include "../window_template.h"
 #include "picture_decoder.h"
 
+// How a picture is decoded: DecodeScaledPicture, or a stand-in in tests.
+using PictureDecoder = DecodedPicture (*)(ByteBlock bytes, int width, int height);
+
 class PicturesAhead {
  public:
-  PicturesAhead() = default;
+  explicit PicturesAhead(PictureDecoder decode = DecodeScaledPicture) : decode_(decode) {}
   PicturesAhead(const PicturesAhead&) = delete;
   PicturesAhead& operator=(const PicturesAhead&) = delete;
   // Waits for the thread, which only decodes.
@@ -25,7 +28,7 @@ class PicturesAhead {
   void start(const std::vector<WindowTemplate>& templates);
   // Hands over the picture decoded ahead for `bytes` at `width` x `height`,
   // waiting for it while the thread is still at work; false when it was
-  // not decoded ahead, or was handed over already.
+  // not decoded ahead, its decode failed, or it was handed over already.
   bool take(ByteBlock bytes, int width, int height, DecodedPicture& picture);
 
  private:
@@ -37,6 +40,7 @@ class PicturesAhead {
   };
   static DWORD WINAPI Run(void* self);
 
+  const PictureDecoder decode_;
   std::vector<Job> jobs_;  // fixed once the thread runs
   HANDLE thread_ = nullptr;
   HANDLE done_ = nullptr;  // set when the thread has decoded every job

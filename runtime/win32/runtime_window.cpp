@@ -13,6 +13,15 @@ COLORREF ToColorRef(uint32_t rgb) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
+// Looks at the queue for a paint message, taking none and handling
+// nothing else: Wine puts what the thread drew on screen when it looks at
+// a queue with nothing for it, and Windows marks a window whose thread has
+// not looked at its queue for 5 s as not responding.
+void ShowDrawn() {
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_PAINT);
+}
+
 }  // namespace
 
 RuntimeWindow::RuntimeWindow(WindowHost& host, const WindowModel& model)
@@ -54,14 +63,24 @@ void RuntimeWindow::show(bool shown, bool activate) {
 void RuntimeWindow::place(Rect r) {
   if (!hwnd_) return;
   SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
-  // The page animations write the height every 10 ms: each step shows now.
-  // What stays in the window is drawn already; a grow has the system mark
-  // only the strip it uncovers, so only that is painted.
-  UpdateWindow(hwnd_);
+  // A window that shrinks or moves from under the pointer is left by it;
+  // the system would tell only at its next look, a fold's length later.
+  if (trackingLeave_ && !pointerOver()) pointerLeft();
+  // The page animations write the height every 10 ms: each step shows now,
+  // edit boxes included. What stays in the window is drawn already; a grow
+  // has the system mark only the strip it uncovers, so only that is painted.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ShowDrawn();
 }
 
 void RuntimeWindow::enable(bool enabled) {
   if (hwnd_) EnableWindow(hwnd_, enabled);
+}
+
+void RuntimeWindow::drawChanges() {
+  if (!hwnd_) return;
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ShowDrawn();
 }
 
 void RuntimeWindow::controlChanged(int control) {
@@ -101,24 +120,27 @@ void RuntimeWindow::takeSnapshot(DibSurface& target) {
   PaintResources res{host_.fonts, pictures_};
   const RECT all{0, 0, m.rect.width, m.rect.height};
   PaintWindowModel(target.dc(), m, all, res);
-  edits_.print(target.dc());
+  edits_.print(target.dc(), all);
   target.makeOpaque();
 }
 
 void RuntimeWindow::transitionFrame(int alpha, Rect screenRect) {
   if (!hwnd_ || !model_) return;
-  if (!overlay_) {
+  const bool first = !overlay_;
+  if (first) {
     overlay_ = std::make_unique<TransitionOverlay>(host_.instance);
     // What needs no pictures first: the snapshot may wait for those still
     // being decoded ahead.
     overlay_->prepare(screenRect);
     PrepareFonts(*model_, host_.fonts);
     takeSnapshot(overlay_->snapshot());
-    // An empty region: the window stays shown and in place, yet nothing of
-    // it reaches the screen, nor takes a press, until the transition ends.
-    SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 0, 0), TRUE);
   }
   overlay_->show(alpha, screenRect);
+  // An empty region: the window stays shown and in place, yet nothing of
+  // it reaches the screen, nor takes a press, until the transition ends.
+  // Only once its picture stands over it: a window that is shown would
+  // otherwise vanish for a moment before the first frame of its closing.
+  if (first) SetWindowRgn(hwnd_, CreateRectRgn(0, 0, 0, 0), TRUE);
 }
 
 void RuntimeWindow::endTransition() {
@@ -138,9 +160,22 @@ void RuntimeWindow::paint() {
   if (model_ && backBuffer_.ensure(client.right, client.bottom)) {
     PaintResources res{host_.fonts, pictures_};
     PaintWindowModel(backBuffer_.dc(), *model_, ps.rcPaint, res);
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+    // The edit boxes' text there too, and all of it copied in one go, over
+    // them: Wine shows each drawing on a window at once, so an edit box that
+    // painted its part of an animation step itself would show it apart from
+    // the rest, late on a busy machine. Their caret stays out of the copy.
+    edits_.printText(backBuffer_.dc(), ps.rcPaint);
+    HDC whole = GetDCEx(hwnd_, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    IntersectClipRect(whole, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right,
+                      ps.rcPaint.bottom);
+    edits_.clipOutScrollBars(whole);
+    const bool caretHidden = HideCaret(nullptr) != FALSE;
+    BitBlt(whole, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, backBuffer_.dc(), ps.rcPaint.left,
            ps.rcPaint.top, SRCCOPY);
+    if (caretHidden) ShowCaret(nullptr);
+    ReleaseDC(hwnd_, whole);
+    edits_.markDrawn(ps.rcPaint);
   } else {
     FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
@@ -153,6 +188,22 @@ void RuntimeWindow::pointerMoved(LPARAM lParam) {
     trackingLeave_ = TrackMouseEvent(&track) != FALSE;
   }
   if (host_.sink) host_.sink->onPointerMove(id_, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
+
+bool RuntimeWindow::pointerOver() const {
+  POINT at;
+  if (!GetCursorPos(&at)) return false;
+  HWND under = WindowFromPoint(at);
+  return under == hwnd_ || IsChild(hwnd_, under);
+}
+
+void RuntimeWindow::pointerLeft() {
+  if (trackingLeave_) {
+    TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, hwnd_, 0};
+    TrackMouseEvent(&cancel);
+  }
+  trackingLeave_ = false;
+  if (host_.sink) host_.sink->onPointerLeave(id_);
 }
 
 bool RuntimeWindow::setLinkCursor() {
@@ -191,7 +242,7 @@ LRESULT RuntimeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
-      if (sink) sink->onPointerLeave(id_);
+      pointerLeft();
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd && setLinkCursor())

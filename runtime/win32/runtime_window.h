@@ -39,6 +39,8 @@ class RuntimeWindow final : public RoutedWindow {
   // A control's state changed (0: the whole window): resync the edit boxes
   // and redraw where the control could draw before and can now.
   void controlChanged(int control);
+  // Draws what changed now, without taking a message from the queue.
+  void drawChanges();
   // Starts the control's timer with the period, or stops it at 0.
   void setTimer(int control, uint32_t periodMs);
   // The system's move loop, as for a press on the caption at the pointer;
@@ -61,6 +63,10 @@ class RuntimeWindow final : public RoutedWindow {
   void invalidate(Rect area);
   // Reports a move and watches for the pointer leaving.
   void pointerMoved(LPARAM lParam);
+  // Whether the pointer is over the window or one of its edit boxes.
+  bool pointerOver() const;
+  // Reports that the pointer left, and stops watching for it.
+  void pointerLeft();
   // The hand over a link with hover colours; false: the usual arrow.
   bool setLinkCursor();
   // The window as it stands, edit boxes included, into `target`.

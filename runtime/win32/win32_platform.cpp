@@ -182,6 +182,10 @@ void Win32Platform::controlChanged(WindowId id, int control) {
   if (RuntimeWindow* w = window(id)) w->controlChanged(control);
 }
 
+void Win32Platform::drawChanges(WindowId id) {
+  if (RuntimeWindow* w = window(id)) w->drawChanges();
+}
+
 void Win32Platform::setTimer(WindowId id, int control, uint32_t periodMs) {
   if (RuntimeWindow* w = window(id)) w->setTimer(control, periodMs);
 }

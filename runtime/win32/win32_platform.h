@@ -42,6 +42,7 @@ class Win32Platform final : public Platform {
   void placeWindow(WindowId window, Rect rect) override;
   void enableWindow(WindowId window, bool enabled) override;
   void controlChanged(WindowId window, int control) override;
+  void drawChanges(WindowId window) override;
   void setTimer(WindowId window, int control, uint32_t periodMs) override;
   intptr_t windowHandleNumber(WindowId window) override;
   void beginWindowDrag(WindowId window) override;

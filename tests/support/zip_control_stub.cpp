@@ -31,6 +31,7 @@ int32_t UnpackArchive(ControlRef zip, std::string_view archive, std::string_view
   SimFileSystem& files = SimPlatform::Current()->files();
   files.makeFolders(destination);
   for (const auto& [value, path] : g_script.events) {
+    Runtime::Current().platform().sleep(g_script.entryMs);
     if (!path.empty()) files.putFile(path, {'M', 'Z'});
     g_lastPath = path;
     g_calls.back().raised.push_back(value);

@@ -15,6 +15,7 @@ struct ScriptedUnpack {
   int32_t result = 1;
   UnpackFailure failure = UnpackFailure::None;
   Text failurePath;  // what the failure is about
+  uint32_t entryMs = 0;  // how long writing an entry takes, before its event
 };
 
 struct UnpackCall {

@@ -8,18 +8,10 @@
 #include <set>
 
 #include "tests/support/case_names.h"
+#include "tests/support/control_of_kind.h"
 #include "tests/support/installer_fixture.h"
 
 namespace {
-
-ControlState Control(ControlKind kind, int parent, Rect place, const char* caption = "") {
-  ControlState c;
-  c.kind = kind;
-  c.parent = parent;
-  c.place = place;
-  c.caption = caption;
-  return c;
-}
 
 // A 400 x 300 window: a page over its lower third, with a control of each
 // kind on it, and a title above it.
@@ -29,16 +21,16 @@ WindowModel SmallWindow() {
   m.rect = {0, 0, 400, 300};
   // Control states are moved, never copied.
   m.controls.emplace_back();
-  m.controls.push_back(Control(ControlKind::GroupBox, kNoParent, {0, 200, 400, 100}));
-  m.controls.push_back(Control(ControlKind::PictureBox, kPage, {10, 10, 50, 20}));
-  m.controls.push_back(Control(ControlKind::Label, kPage, {10, 50, 100, 20}, "label"));
-  m.controls.push_back(Control(ControlKind::Label, kPage, {200, 10, 100, 20}, "wrapped"));
-  m.controls.push_back(Control(ControlKind::Button, kPage, {300, 40, 80, 60}, "button"));
-  m.controls.push_back(Control(ControlKind::ProgressBar, kPage, {0, 90, 400, 10}));
-  m.controls.push_back(Control(ControlKind::Timer, kNoParent, {0, 0, 26, 26}));
-  m.controls.push_back(Control(ControlKind::Label, kNoParent, {0, 0, 100, 40}, "title"));
-  m.controls.push_back(Control(ControlKind::Label, kPage, {10, 60, 50, 40}, "two\nlines"));
-  m.controls.push_back(Control(ControlKind::SkinnedWindow, kNoParent, {0, 0, 48, 48}));
+  m.controls.push_back(ControlOfKind(ControlKind::GroupBox, kNoParent, {0, 200, 400, 100}));
+  m.controls.push_back(ControlOfKind(ControlKind::PictureBox, kPage, {10, 10, 50, 20}));
+  m.controls.push_back(ControlOfKind(ControlKind::Label, kPage, {10, 50, 100, 20}, "label"));
+  m.controls.push_back(ControlOfKind(ControlKind::Label, kPage, {200, 10, 100, 20}, "wrapped"));
+  m.controls.push_back(ControlOfKind(ControlKind::Button, kPage, {300, 40, 80, 60}, "button"));
+  m.controls.push_back(ControlOfKind(ControlKind::ProgressBar, kPage, {0, 90, 400, 10}));
+  m.controls.push_back(ControlOfKind(ControlKind::Timer, kNoParent, {0, 0, 26, 26}));
+  m.controls.push_back(ControlOfKind(ControlKind::Label, kNoParent, {0, 0, 100, 40}, "title"));
+  m.controls.push_back(ControlOfKind(ControlKind::Label, kPage, {10, 60, 50, 40}, "two\nlines"));
+  m.controls.push_back(ControlOfKind(ControlKind::SkinnedWindow, kNoParent, {0, 0, 48, 48}));
   m.controls[kWrappedLabel].wrap = true;
   return m;
 }

@@ -12,6 +12,9 @@
 #    dialog, after which the installer window is the active one again,
 #    shortcuts unticked: the files land there and no link is made; the close
 #    mark and " 是 " end the installer with 0.
+# Both closing transitions are watched frame by frame, through a band of the
+# header that neither the stand-in program nor the box covers: no frame
+# between the window and its fading picture lacks them both.
 #
 #   installation_test.sh --exe ZorvaneSetup.exe --archive payload.zip \
 #       --uninstaller Uninstall.exe --update-library Update.dll \
@@ -57,6 +60,7 @@ setup_pid=""
 cleanup() {
   local code=$?
   if [ -n "$setup_pid" ] && kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid" 2>/dev/null; fi
+  ui_record_end_all
   wine_env_stop
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ] && exit "$code"
@@ -121,6 +125,22 @@ licence_open() { [ "$(ui_pixel 90 200)" != "$header_pixel" ]; }
 # The status line and bar of the progress page have taken the place of the
 # first page's install button.
 finished() { ui_finish_page_shown && ui_settled; }
+# Watches the closing transition that ACTION starts, then the end of the
+# installer; RUN names them.
+watch_closing() {
+  local run="$1" frames="$work/closing_$1.frm" said
+  shift
+  ui_record 0 100 600 4 "$frames"
+  local recorder=$ui_recorder
+  "$@"
+  ui_poll 15 setup_ended
+  ui_record_end "$recorder"
+  if said=$(ui_frames no-blank "$frames" 2>&1); then
+    ok "$run: the closing transition shows no frame without the window: $said"
+  else
+    fail "$run: the closing transition shows a frame without the window: $said"
+  fi
+}
 
 # --- 1. The default path ------------------------------------------------------
 start_installer run1
@@ -159,7 +179,7 @@ check "run 1: Start Menu link to the program" \
 check "run 1: Start Menu link to the uninstaller" \
   link_says "$start_menu/Zorvane/卸载.lnk" "Zorvane-卸载程序" 'Zorvane.Uninstall\.exe'
 
-ui_click "立即体验"
+watch_closing "run 1" ui_click "立即体验"
 check "run 1: 立即体验 started the stand-in program's window \"Zorvane\"" ui_poll 10 stand_in_shown
 expect_exit_zero "run 1"
 # Wine stores a web address given to IShellLinkW::SetPath as a relative
@@ -206,7 +226,7 @@ check "run 2: no Start Menu folder" eval '[ ! -e "$start_menu/Zorvane" ]'
 
 ui_click "关闭"
 ui_poll 5 ui_box_shown || stop "run 2: the close mark asked nothing"
-ui_answer_box 1 2
+watch_closing "run 2" ui_answer_box 1 2
 expect_exit_zero "run 2"
 check "run 2: the close mark started no program" eval '! stand_in_shown'
 check "run 2: and made no website link" eval '[ ! -e "$desktop/Zorvane官网.lnk" ]'

@@ -6,6 +6,8 @@
 #   ui_click "立即安装"                 # the middle of a control, in the window
 #   ui_shot "$work/first_page.png"      # the window alone
 #   ui_poll 10 ui_finish_page_shown     # any test, every 0.1 s, up to 10 s
+#   ui_record 0 0 600 450 "$work/a.frm"  # every frame of a part of the window ...
+#   ui_record_end "$ui_recorder"         # ... until then (window_frames.py)
 
 readonly ui_screen_w=1920 ui_screen_h=1080 ui_window_w=600 ui_window_h=450
 readonly ui_window_x=$(((ui_screen_w - ui_window_w) / 2)) ui_window_y=$(((ui_screen_h - ui_window_h) / 2))
@@ -27,6 +29,7 @@ declare -A ui_spot=(
   ["运行"]="254 287"
   ["官网"]="246 317"
   ["关闭"]="585 16"
+  ["已阅读同意"]="40 427"
 )
 
 # Runs COMMAND every 0.1 s until it succeeds (true) or SECONDS have passed.
@@ -50,6 +53,32 @@ ui_click() {
   sleep 0.1
   xdotool click 1
 }
+
+# Records every frame of the part X Y W H of the window (where it stands
+# centred) into FILE (tests/wine/window_frames.py), from the moment it
+# returns until ui_record_end; sets ui_recorder to the recorder's id. Its
+# output goes to FILE.log.
+ui_recorders=()
+ui_record() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/window_frames.py" record "$((ui_window_x + $1))" \
+    "$((ui_window_y + $2))" "$3" "$4" "$5" --limit 120 >"$5.log" 2>&1 &
+  ui_recorder=$!
+  ui_recorders+=("$ui_recorder")
+  ui_poll 10 grep -qs ready "$5.log"
+}
+# Ends the recorder ID, which writes its frames then.
+ui_record_end() {
+  kill -TERM "$1" 2>/dev/null
+  wait "$1"
+}
+# Ends every recorder still running (for a test's clean-up).
+ui_record_end_all() {
+  local id
+  for id in "${ui_recorders[@]}"; do kill -TERM "$id" 2>/dev/null; done
+  ui_recorders=()
+}
+# Runs the check window_frames.py CHECK on FILE; its report goes to stdout.
+ui_frames() { python3 "$(dirname "${BASH_SOURCE[0]}")/window_frames.py" "$@"; }
 
 # Saves the window's part of the screen as FILE (a PNG).
 ui_shot() {

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The installer under Wine on a virtual 1920x1080 X screen, as a user sees
 # it: the window's size and centred place, the first page with its Chinese
-# captions, tmp.zip in the temporary folder, a drag by the header picture,
-# then a close message from another program, the start window that follows,
-# and exit code 0 once that is closed too.
+# captions and the header picture as a reference scaling of it has it,
+# tmp.zip in the temporary folder; then, frame by frame, the custom-install
+# link keeping its pixels when disabled, a page fold drawing the licence
+# text with the rest of each strip, the install button's hover look going
+# when the pointer leaves during the fold, and the close mark's after the
+# box that tells of the failed unpacking (the prefix has no drive D:);
+# a drag by the header picture, then a close message from another program,
+# the start window that follows, and exit code 0 once that is closed too.
 #
 #   installer_window_test.sh --exe ZorvaneSetup.exe --archive payload.zip \
-#       --close-tool close_window.exe --work DIR
+#       --header header.jpg --close-tool close_window.exe --work DIR
 #
 # Everything it makes stays in DIR (a fresh Wine prefix, logs, the
 # screenshot). It ends only what it started. The i686 product runs under
@@ -18,12 +23,14 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --exe) exe="$2"; shift 2 ;;
     --archive) archive="$2"; shift 2 ;;
+    --header) header_picture="$2"; shift 2 ;;
     --close-tool) close_tool="$2"; shift 2 ;;
     --work) work="$2"; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
-: "${exe:?--exe}" "${archive:?--archive}" "${close_tool:?--close-tool}" "${work:?--work}"
+: "${exe:?--exe}" "${archive:?--archive}" "${header_picture:?--header}"
+: "${close_tool:?--close-tool}" "${work:?--work}"
 
 readonly screen_w=1920 screen_h=1080 window_w=600 window_h=450
 readonly window_x=$(((screen_w - window_w) / 2)) window_y=$(((screen_h - window_h) / 2))
@@ -38,10 +45,13 @@ stop() { fail "$@"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 source "$(dirname "$0")/wine_env.sh"
+source "$(dirname "$0")/installer_ui.sh"
+ui_dir="$work"
 
 cleanup() {
   local code=$?
   if [ -n "$setup_pid" ] && kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid" 2>/dev/null; fi
+  ui_record_end_all
   wine_env_stop
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ] && exit "$code"
@@ -152,6 +162,91 @@ if [ "$colours" -ge 1000 ]; then
 else
   fail "header picture not drawn ($colours colours; see $header)"
 fi
+
+# Against the carried picture scaled by a box filter of the same size, below
+# the caption and the close mark: a picture scaled well comes within a few
+# levels of it everywhere (53 dB), one with its colours swapped or rows
+# missing falls far below.
+reference="$work/header_reference.png"
+convert "$header_picture" -filter Box -resize '600x300!' -crop 600x270+0+30 +repage "$reference"
+convert "$header" -crop 600x270+0+30 +repage "$work/header_below_captions.png"
+psnr=$(compare -metric PSNR "$work/header_below_captions.png" "$reference" null: 2>&1 | awk '{ print $1 }')
+if awk -v p="$psnr" 'BEGIN { exit !(p + 0 >= 40) }'; then
+  ok "header picture as its box-filter scaling has it ($psnr dB, at least 40)"
+else
+  fail "header picture unlike its box-filter scaling ($psnr dB, below 40; see $header)"
+fi
+
+# --- Frame by frame -------------------------------------------------------------
+# Runs the frame check CHECK on FILE, saying WHAT.
+frames_check() {
+  local what="$1" said
+  shift
+  if said=$(ui_frames "$@" 2>&1); then ok "$what: $said"; else fail "$what: $said"; fi
+}
+
+# Unticking 已阅读并同意 disables the custom-install link, drawn as before.
+link_frames="$work/disabled_link.frm"
+ui_record 488 414 96 26 "$link_frames"
+link_recorder=$ui_recorder
+ui_click "已阅读同意"
+ui_poll 5 ui_settled
+ui_record_end "$link_recorder"
+frames_check "the disabled custom-install link keeps its pixels" same "$link_frames"
+ui_click "已阅读同意"
+
+# With the licence panel open, from the custom-install page back to the
+# first: the fold's strips through the licence text.
+ui_click "用户使用许可协议"
+ui_poll 5 ui_settled
+ui_click "自定义安装"
+ui_poll 5 ui_settled
+strip_frames="$work/licence_fold.frm"
+ui_record 40 290 560 90 "$strip_frames"
+strip_recorder=$ui_recorder
+ui_click "返回"
+ui_poll 5 ui_settled
+ui_record_end "$strip_recorder"
+frames_check "each step of the fold draws its strip of the licence text with the rest" \
+  steps-whole "$strip_frames"
+ui_click "协议关闭"
+ui_poll 5 ui_settled
+
+# 立即安装 with the pointer resting on it, then on the close mark: the
+# button's hover look goes as soon as the fold has taken the window from
+# under the pointer, while the button's rows above it still show; the
+# mark's as soon as the box that tells of the failed unpacking (no drive D:
+# here) disables the window.
+button_frames="$work/install_button.frm" mark_frames="$work/close_mark.frm"
+ui_record 171 332 250 18 "$button_frames"  # the rows above the pointer
+button_recorder=$ui_recorder
+ui_record 568 3 34 26 "$mark_frames"
+mark_recorder=$ui_recorder
+ui_point "立即安装"
+sleep 0.3
+# On to the mark once the fold has cut the button off, well before the
+# unpacking begins: watched from before the click, the cut lasts a few steps.
+ui_frames wait-blank "$((ui_window_x + 171))" "$((ui_window_y + 332))" 250 18 >"$work/cut.log" &
+cut_watcher=$!
+ui_poll 10 grep -qs ready "$work/cut.log"
+xdotool click 1
+wait "$cut_watcher" || fail "the fold did not cut the install button off"
+ui_point "关闭"
+if ui_poll 15 ui_box_shown; then
+  sleep 0.3
+  ui_record_end "$button_recorder"
+  ui_record_end "$mark_recorder"
+  ui_answer_box 1 1
+  ui_poll 5 eval '! ui_box_shown'
+  ui_poll 5 ui_settled
+else
+  fail "no box told of the failed unpacking"
+fi
+frames_check "the install button's hover look goes once the fold leaves the pointer outside" \
+  look-gone "$button_frames" 3AA0FF
+# The mark is thin and drawn smooth over the picture: reddish pixels count.
+frames_check "the close mark's hover look goes when the box disables the window" \
+  look-gone "$mark_frames" FF0000 --tolerance 64
 
 # --- A drag by the header picture ---------------------------------------------
 # A point on the header picture that no control covers.
