@@ -43,11 +43,11 @@ endif()
 
 add_library(zorvane_minizip STATIC
   ${minizip_dir}/unzip.c
-  ${CMAKE_SOURCE_DIR}/runtime/zip_refused_default_files.c)
+  ${CMAKE_SOURCE_DIR}/runtime/zip/zip_refused_default_files.c)
 if(WIN32)
   # Only the three calls of ioapi.c that the reader makes: its stdio file
   # functions would import stdio's file calls, unused, into the images.
-  target_sources(zorvane_minizip PRIVATE ${CMAKE_SOURCE_DIR}/runtime/zip_file_calls.c)
+  target_sources(zorvane_minizip PRIVATE ${CMAKE_SOURCE_DIR}/runtime/zip/zip_file_calls.c)
 else()
   # The tests hand the reader stdio's functions for the build machine's files.
   target_sources(zorvane_minizip PRIVATE ${minizip_dir}/ioapi.c)

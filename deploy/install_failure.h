@@ -2,7 +2,7 @@
 // What stopped an installation, and how the user is told.
 #include "../runtime/file_error.h"
 #include "../runtime/text.h"
-#include "../runtime/zip_control.h"
+#include "../runtime/zip/zip_control.h"
 
 enum class FailedStep {
   WritingArchive,  // the worker's "tmp.zip"

@@ -4,7 +4,7 @@
 
 #include "../resources/carried_resources.h"
 #include "../runtime/runtime.h"
-#include "../runtime/zip_control.h"
+#include "../runtime/zip/zip_control.h"
 #include "../ui/windows.h"
 #include "archive_writer.h"
 #include "install_failure.h"

@@ -8,7 +8,7 @@
 #include "process.h"
 #include "runtime.h"
 #include "runtime_core.h"
-#include "zip_product_folder.h"
+#include "zip/zip_product_folder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/zip_control.h"
+#include "runtime/zip/zip_control.h"
 
 struct ScriptedUnpack {
   std::vector<std::pair<int32_t, Text>> events;  // value, full path last written

@@ -55,7 +55,7 @@
 #include "runtime/runtime_core.h"
 #include "runtime/win32/text_convert.h"
 #include "runtime/win32/win32_platform.h"
-#include "runtime/zip_control.h"
+#include "runtime/zip/zip_control.h"
 #include "tests/wine/saved_link.h"
 #include "tests/wine/unix_request.h"
 

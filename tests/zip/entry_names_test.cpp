@@ -2,7 +2,7 @@
 // refuses; the refused spellings meet it whole in hostile_archive_test.cpp.
 #include <gtest/gtest.h>
 
-#include "runtime/zip_entry_names.h"
+#include "runtime/zip/zip_entry_names.h"
 #include "tests/support/case_names.h"
 
 namespace {

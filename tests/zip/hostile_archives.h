@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/zip_control.h"
+#include "runtime/zip/zip_control.h"
 #include "zip_writer.h"
 
 struct HostileArchive {

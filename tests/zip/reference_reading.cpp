@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "runtime/zip_entry_names.h"
+#include "runtime/zip/zip_entry_names.h"
 #include "unzip.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "tests/support/case_names.h"
-#include "runtime/zip_entry_names.h"
+#include "runtime/zip/zip_entry_names.h"
 #include "unpack_world.h"
 
 namespace {

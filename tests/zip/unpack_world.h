@@ -10,7 +10,7 @@
 
 #include "runtime/runtime.h"
 #include "runtime/sim/sim_platform.h"
-#include "runtime/zip_control.h"
+#include "runtime/zip/zip_control.h"
 #include "zip_writer.h"
 
 constexpr WindowId kZipWindowId = 1;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform.h"
+#include "../platform.h"
 #include "unzip.h"
 #include "zip_control.h"
 #include "zip_file_functions.h"

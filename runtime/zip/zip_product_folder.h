@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "path_names.h"
-#include "platform.h"
-#include "text.h"
+#include "../path_names.h"
+#include "../platform.h"
+#include "../text.h"
 #include "zip_control.h"
 
 class ProductFolder {

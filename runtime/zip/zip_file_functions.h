@@ -3,7 +3,7 @@
 // reader works on Windows (through its W functions) and on the simulated
 // file system alike.
 #include "ioapi.h"
-#include "platform.h"
+#include "../platform.h"
 
 // The archive, opened once by the caller: minizip reads it through this
 // file, whatever path it is handed, and never opens another by name.

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "byte_block.h"
-#include "text.h"
-#include "window_template.h"
+#include "../byte_block.h"
+#include "../text.h"
+#include "../window_template.h"
 
 // The progress event of a ZIP control. Its handler takes the value; one that
 // answers false (an AnsweringValueHandler) stops the unpacking after the

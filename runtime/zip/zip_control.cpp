@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform.h"
-#include "runtime_core.h"
+#include "../platform.h"
+#include "../runtime_core.h"
 #include "unzip.h"
 #include "zip_entry_names.h"
 #include "zip_entry_writer.h"

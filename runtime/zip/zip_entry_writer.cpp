@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "path_names.h"
-#include "placed_file.h"
+#include "../path_names.h"
+#include "../placed_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // bytes as stored, "/" or "\" between folders.
 #include <string_view>
 
-#include "path_names.h"
-#include "text.h"
+#include "../path_names.h"
+#include "../text.h"
 
 // Whether the name stays inside the folder it is unpacked into, whatever
 // Windows makes of it: no absolute, drive, stream, network or device path, no
