@@ -79,11 +79,12 @@ HANDLE OpenNoFollow(const std::wstring& path, DWORD access) {
 // The earlier file at a name, as it was before its marks were cleared.
 struct EarlierFile {
   bool present = false;
-  DWORD volume = 0, indexHigh = 0, indexLow = 0;
   DWORD marks = 0;  // cleared for the move; put back if it fails
+  BY_HANDLE_FILE_INFORMATION identity{};  // with marks: the file that had them
   bool sameAs(const BY_HANDLE_FILE_INFORMATION& info) const {
-    return info.dwVolumeSerialNumber == volume && info.nFileIndexHigh == indexHigh &&
-           info.nFileIndexLow == indexLow;
+    return info.dwVolumeSerialNumber == identity.dwVolumeSerialNumber &&
+           info.nFileIndexHigh == identity.nFileIndexHigh &&
+           info.nFileIndexLow == identity.nFileIndexLow;
   }
 };
 
@@ -102,22 +103,30 @@ FileError ReadyEarlier(std::string_view target, const std::wstring& wide,
                                                                         : FileErrorFromSystem(code);
   }
   FileError result = FileError::None;
-  BY_HANDLE_FILE_INFORMATION info{};
   switch (Judge(handle, target, folder)) {
     case PlaceKind::File: break;
     case PlaceKind::Link: result = FileError::Link; break;
     case PlaceKind::Folder: result = FileError::Denied; break;
     default: result = FileError::Other; break;
   }
-  if (result == FileError::None && !GetFileInformationByHandle(handle, &info))
+  FILE_BASIC_INFO basic{};
+  if (result == FileError::None &&
+      !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
     result = FileError::Other;
   if (result == FileError::None) {
-    *earlier = {true, info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
-                info.dwFileAttributes & kMarks};
-    if (earlier->marks && !overMarked) result = FileError::Denied;
-    else if (earlier->marks && !SetMarks(handle, info.dwFileAttributes & ~kMarks))
-      result = FileErrorFromSystem(GetLastError());
-    if (result != FileError::None) earlier->marks = 0;
+    earlier->present = true;
+    const DWORD marks = basic.FileAttributes & kMarks;
+    if (marks && !overMarked) {
+      result = FileError::Denied;
+    } else if (marks) {
+      // Which file had them, to put them back on that one only; asked only
+      // then, since under Wine it costs a call to the mount manager.
+      if (!GetFileInformationByHandle(handle, &earlier->identity) ||
+          !SetMarks(handle, basic.FileAttributes & ~kMarks))
+        result = FileErrorFromSystem(GetLastError());
+      else
+        earlier->marks = marks;
+    }
   }
   CloseHandle(handle);
   return result;

@@ -19,18 +19,23 @@ std::wstring Win32HeldFolder::finalPathOfName(std::string_view path) const {
 }
 
 std::wstring FinalPathOf(HANDLE handle) {
-  // NT names need no drive letter, so every volume on Windows has one. Wine
-  // gives none for a Unix mount that no device stands for; the drive
-  // letter's form names those, and both ends of a comparison on one volume
-  // take the same form.
-  for (const DWORD volume : {VOLUME_NAME_NT, VOLUME_NAME_DOS}) {
+  // The drive letter's form first: under Wine the NT form costs a call to
+  // the mount manager. Windows gives no drive letter's form for a volume
+  // without one, and Wine no NT form for a Unix mount that no device stands
+  // for; one of the two names every volume, and both ends of a comparison
+  // on one volume take the same form.
+  for (const DWORD volume : {VOLUME_NAME_DOS, VOLUME_NAME_NT}) {
     const DWORD flags = FILE_NAME_NORMALIZED | volume;
-    // Asked with no room, the system says how much it needs, the end included.
-    const DWORD needed = GetFinalPathNameByHandleW(handle, nullptr, 0, flags);
-    if (needed == 0) continue;
-    std::wstring path(needed, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), needed, flags);
-    if (length == 0 || length >= needed) continue;
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, flags);
+    if (length >= MAX_PATH) {
+      // Too long for the first try: the system said how much it needs.
+      path.assign(length, L'\0');
+      const DWORD needed = length;
+      length = GetFinalPathNameByHandleW(handle, path.data(), needed, flags);
+      if (length >= needed) length = 0;
+    }
+    if (length == 0) continue;
     path.resize(length);
     return path;
   }
@@ -44,13 +49,21 @@ bool SamePlace(const std::wstring& a, const std::wstring& b) {
 }
 
 PlaceKind Judge(HANDLE handle, std::string_view path, const Win32HeldFolder& folder) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) return PlaceKind::Failed;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return PlaceKind::Link;
-  const bool isFolder = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-  // Another name of the file may lie anywhere: what is done to the file
-  // here (its marks cleared, say) is done there too.
-  if (!isFolder && info.nNumberOfLinks > 1) return PlaceKind::Link;
+  // The information classes that need no volume: under Wine the volume's
+  // serial number costs a call to the mount manager for every file.
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+    return PlaceKind::Failed;
+  if (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return PlaceKind::Link;
+  const bool isFolder = basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+  if (!isFolder) {
+    // Another name of the file may lie anywhere: what is done to the file
+    // here (its marks cleared, say) is done there too.
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard))
+      return PlaceKind::Failed;
+    if (standard.NumberOfLinks > 1) return PlaceKind::Link;
+  }
   const std::wstring finalPath = FinalPathOf(handle);
   if (finalPath.empty() || folder.finalPath().empty()) return PlaceKind::Failed;
   if (!SamePlace(finalPath, folder.finalPathOfName(path))) return PlaceKind::Link;
@@ -77,9 +90,11 @@ std::unique_ptr<PlatformFolder> HoldFolder(std::string_view path, const Platform
     // Only this machine makes the folders it is handed back.
     *kind = Judge(handle, path, *static_cast<const Win32HeldFolder*>(parent));
   } else {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(handle, &info) || finalPath.empty()) *kind = PlaceKind::Failed;
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) *kind = PlaceKind::Folder;
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+        finalPath.empty())
+      *kind = PlaceKind::Failed;
+    else if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) *kind = PlaceKind::Folder;
     else *kind = PlaceKind::File;
   }
   if (*kind != PlaceKind::Folder) {
