@@ -191,12 +191,6 @@ bool SimFileSystem::isFile(std::string_view path) const {
   return node && !node->folder;
 }
 
-bool SimFileSystem::refusesCreate(std::string_view path) const {
-  auto k = key(path);
-  const Node* node = k ? find(*k) : nullptr;
-  return node && !node->folder && (node->readOnly || node->hidden);
-}
-
 bool SimFileSystem::isFolder(std::string_view path) const {
   auto k = key(path);
   const Node* node = k ? find(*k) : nullptr;

@@ -33,8 +33,6 @@ class SimFileSystem {
   std::optional<std::vector<uint8_t>> readFile(std::string_view path) const;
   bool isFile(std::string_view path) const;
   bool isFolder(std::string_view path) const;
-  // A read-only or hidden file, which Windows will not create anew.
-  bool refusesCreate(std::string_view path) const;
   bool setReadOnly(std::string_view path, bool readOnly);
   bool setHidden(std::string_view path, bool hidden);
   // Removes a file or a folder with all it holds.
@@ -97,7 +95,6 @@ class SimFileSystem {
   bool createFolder(std::string_view path);
   // Why the last createFolder failed.
   OpenResult lastFolderResult() const { return lastFolderResult_; }
-  bool fileExists(std::string_view path) const { return isFile(path); }
   bool folderExists(std::string_view path) const { return isFolder(path); }
   // Moves a file over another in one step, as Windows does within a folder.
   OpenResult replace(std::string_view from, std::string_view to);
